@@ -1,0 +1,41 @@
+#include "geometry/ConnectionConstraint.h"
+
+#include "geometry/Line.h"
+#include "support/Painter.h"
+
+namespace orlek {
+
+namespace {
+constexpr int markerRadius = 8;
+constexpr int fullCircle = 23040;  // 360 degrees in 1/64 degree
+constexpr std::int64_t ringRadius = 5;
+constexpr std::uint32_t ringHalfWidth = 2;
+}  // namespace
+
+ConnectionConstraint::ConnectionConstraint(Line* a, Line* b, std::int32_t type)
+    : Constraint(ConstraintKind::Connection, a, b) {
+    connectionType_ = type;
+    // Codes outside 1..4 are never made; decode them as 1 rather than garbage.
+    const std::int32_t code = (type >= 1 && type <= 4) ? type : 1;
+    endA_ = code <= 2 ? 1 : 2;
+    endB_ = (code % 2 == 1) ? 1 : 2;
+    if (const Point* p = a->endpoint(endA_)) joint_ = *p;
+}
+
+void ConnectionConstraint::draw(Painter& painter) {
+    // The marker follows lineA's end wherever the line has been moved.
+    if (const Point* p = lineA()->endpoint(endA_)) joint_ = *p;
+    painter.setForeground(colors::red);
+    painter.setLineWidth(isSelected() ? 2 : 1);
+    painter.drawArc(joint_.x - markerRadius, joint_.y - markerRadius, 2 * markerRadius,
+                    2 * markerRadius, 0, fullCircle);
+}
+
+std::uint32_t ConnectionConstraint::distanceTo(Point q) const {
+    const std::int64_t d = chebyshevDistance(q, joint_);
+    return static_cast<std::uint32_t>(d >= ringRadius ? d - ringRadius : ringRadius - d);
+}
+
+bool ConnectionConstraint::isNear(Point q) const { return distanceTo(q) <= ringHalfWidth; }
+
+}  // namespace orlek

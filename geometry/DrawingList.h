@@ -1,0 +1,115 @@
+#pragma once
+
+#include <cstddef>
+#include <list>
+#include <memory>
+
+namespace orlek {
+
+template <class T>
+class DrawingList;
+
+// Base of everything a DrawingList holds: remembers where the object sits
+// so that taking it out costs O(1) instead of a search of the whole drawing.
+template <class T>
+class DrawingListHook {
+public:
+    // The list that holds the object, or nullptr.
+    const DrawingList<T>* owningList() const { return owner_; }
+
+private:
+    friend class DrawingList<T>;
+    const DrawingList<T>* owner_ = nullptr;
+    typename std::list<std::unique_ptr<T>>::iterator position_{};
+};
+
+// One of the drawing's two lists (its lines, its constraints): ordered,
+// appended at the end, walked front to back, and owning what it holds.
+// An object taken out of the list is destroyed unless the caller takes it
+// back with take(); the drawing never refers to a removed object again.
+template <class T>
+class DrawingList {
+    using Storage = std::list<std::unique_ptr<T>>;
+
+public:
+    class const_iterator {
+    public:
+        using iterator_category = std::bidirectional_iterator_tag;
+        using value_type = T*;
+        using difference_type = std::ptrdiff_t;
+        using pointer = T* const*;
+        using reference = T*;
+
+        const_iterator() = default;
+        explicit const_iterator(typename Storage::const_iterator it) : it_(it) {}
+        T* operator*() const { return it_->get(); }
+        const_iterator& operator++() {
+            ++it_;
+            return *this;
+        }
+        const_iterator operator++(int) {
+            auto old = *this;
+            ++it_;
+            return old;
+        }
+        const_iterator& operator--() {
+            --it_;
+            return *this;
+        }
+        friend bool operator==(const const_iterator&, const const_iterator&) = default;
+
+    private:
+        typename Storage::const_iterator it_;
+    };
+
+    DrawingList() = default;
+    DrawingList(const DrawingList&) = delete;
+    DrawingList& operator=(const DrawingList&) = delete;
+    ~DrawingList() { clear(); }
+
+    // Appends and takes ownership; returns the object.
+    T* append(std::unique_ptr<T> item) {
+        T* raw = item.get();
+        items_.push_back(std::move(item));
+        DrawingListHook<T>& hook = *raw;
+        hook.owner_ = this;
+        hook.position_ = std::prev(items_.end());
+        return raw;
+    }
+
+    // Takes the object out and hands it back; nullptr when it is not here.
+    std::unique_ptr<T> take(T* item) {
+        if (item == nullptr) return nullptr;
+        DrawingListHook<T>& hook = *item;
+        if (hook.owner_ != this) return nullptr;
+        std::unique_ptr<T> owned = std::move(*hook.position_);
+        items_.erase(hook.position_);
+        hook.owner_ = nullptr;
+        return owned;
+    }
+
+    // Takes the object out and destroys it; nothing when it is not here.
+    void remove(T* item) { take(item); }
+
+    bool contains(const T* item) const {
+        return item != nullptr && static_cast<const DrawingListHook<T>&>(*item).owner_ == this;
+    }
+
+    // Empties the list, destroying what it held.
+    void clear() {
+        while (!items_.empty()) remove(items_.front().get());
+    }
+
+    std::size_t size() const { return items_.size(); }
+    bool empty() const { return items_.empty(); }
+    T* front() const { return items_.empty() ? nullptr : items_.front().get(); }
+    T* back() const { return items_.empty() ? nullptr : items_.back().get(); }
+
+    const_iterator begin() const { return const_iterator(items_.begin()); }
+    const_iterator end() const { return const_iterator(items_.end()); }
+
+private:
+    Storage items_;
+};
+
+}  // namespace orlek

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "geometry/Constraint.h"
+
+namespace orlek {
+
+// A nearly horizontal line. Involves one line only; invisible and never hit.
+class HorizontalConstraint : public Constraint {
+public:
+    explicit HorizontalConstraint(Line* line)
+        : Constraint(ConstraintKind::Horizontal, line, nullptr) {}
+};
+
+}  // namespace orlek

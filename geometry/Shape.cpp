@@ -1,0 +1,46 @@
+#include "geometry/Shape.h"
+
+#include "geometry/Constraint.h"
+
+namespace orlek {
+
+Shape::~Shape() {
+    // Constraints still listed here must not keep handles into a dead list.
+    while (!constraints_.empty()) removeConstraint(constraints_.front());
+}
+
+std::uint32_t Shape::endpointDistance(Point) { return 0; }
+bool Shape::isNearEndpoint(Point) { return false; }
+bool Shape::translate(Point) { return true; }
+bool Shape::moveEndpoint(int, Point) { return true; }
+bool Shape::setEndpoint(int, Point) { return true; }
+Point* Shape::endpoint(int) { return nullptr; }
+Point* Shape::otherEndpoint(int) { return nullptr; }
+
+void Shape::setLabel(std::string_view text) { label_ = truncateUtf8(text, maxLabelBytes); }
+
+std::uint8_t Shape::takeGrabbedEndpoint() {
+    const std::uint8_t which = grabbedEndpoint_;
+    grabbedEndpoint_ = 0;
+    return which;
+}
+
+void Shape::addConstraint(Constraint* constraint) {
+    constraints_.push_back(constraint);
+    constraint->recordAttachment(this, std::prev(constraints_.end()));
+}
+
+void Shape::removeConstraint(Constraint* constraint) {
+    // The constraint remembers where it sits in this list: no search needed.
+    for (auto position : constraint->releaseAttachments(this)) constraints_.erase(position);
+}
+
+std::string_view truncateUtf8(std::string_view text, std::size_t maxBytes) {
+    if (text.size() <= maxBytes) return text;
+    std::size_t cut = maxBytes;
+    // Step back over continuation bytes (10xxxxxx) to a character start.
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return text.substr(0, cut);
+}
+
+}  // namespace orlek

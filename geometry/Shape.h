@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <list>
+#include <string>
+#include <string_view>
+
+#include "geometry/GraphicObject.h"
+#include "geometry/LineColor.h"
+
+namespace orlek {
+
+class Constraint;
+
+// A drawable with a style, a label and the constraints attached to it.
+// Every virtual operation has a neutral default; Line overrides them.
+class Shape : public GraphicObject {
+public:
+    // Longest label kept, in bytes; longer text is cut at a character boundary.
+    static constexpr std::size_t maxLabelBytes = 299;
+
+    using ConstraintList = std::list<Constraint*>;
+
+    ~Shape() override;
+
+    virtual std::uint32_t endpointDistance(Point q);
+    virtual bool isNearEndpoint(Point q);
+    virtual bool translate(Point delta);
+    virtual bool moveEndpoint(int which, Point delta);
+    virtual bool setEndpoint(int which, Point p);
+    virtual Point* endpoint(int which);
+    virtual Point* otherEndpoint(int which);
+
+    void setWidth(std::uint8_t width) { width_ = width == 0 ? 1 : width; }
+    std::uint8_t width() const { return width_; }
+    void setColor(LineColor color) { color_ = color; }
+    LineColor color() const { return color_; }
+    const std::string& label() const { return label_; }
+    void setLabel(std::string_view text);
+    // Which endpoint the last endpointDistance picked (0, 1, 2); resets it.
+    std::uint8_t takeGrabbedEndpoint();
+
+    // Attached constraints in attach order; not owned. The same constraint
+    // attached twice is listed twice; removeConstraint removes every copy.
+    void addConstraint(Constraint* constraint);
+    void removeConstraint(Constraint* constraint);
+    const ConstraintList& constraints() const { return constraints_; }
+
+    // Scratch marks of the scene's walks; the shape itself never reads them.
+    std::int32_t groupMark = 0;
+    std::int32_t walkMark = 0;
+    std::int32_t moved = 0;
+
+protected:
+    std::uint8_t grabbedEndpoint_ = 0;
+
+private:
+    LineColor color_{};
+    std::uint8_t width_ = 1;
+    std::string label_;
+    ConstraintList constraints_;
+};
+
+// Cuts text to at most maxBytes bytes without splitting a UTF-8 character.
+std::string_view truncateUtf8(std::string_view text, std::size_t maxBytes);
+
+}  // namespace orlek

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orlek {
+
+// Where diagnostic trace lines go. The default sink writes each line to
+// standard output, ends it with a newline and flushes.
+class TraceSink {
+public:
+    virtual ~TraceSink() = default;
+    virtual void writeLine(std::string_view line) = 0;
+    // A sink that throws lines away says so, and nobody formats them.
+    virtual bool wantsLines() const { return true; }
+};
+
+// Installs a sink for the whole program; nullptr restores standard output.
+void setTraceSink(TraceSink* sink);
+TraceSink& currentTraceSink();
+
+// One trace line, composed with << and written when the object dies.
+// Integers print in decimal, reals in the stream's default notation.
+class TraceLine {
+public:
+    TraceLine();
+    ~TraceLine();
+    TraceLine(const TraceLine&) = delete;
+    TraceLine& operator=(const TraceLine&) = delete;
+
+    template <class T>
+    TraceLine& operator<<(const T& value) {
+        if (text_) *text_ << value;
+        return *this;
+    }
+
+private:
+    std::optional<std::ostringstream> text_;
+};
+
+// Usage: trace() << "Angle: " << angle;
+inline TraceLine trace() { return TraceLine{}; }
+
+// Collects the lines written while it lives (tests).
+class TraceCapture : public TraceSink {
+public:
+    TraceCapture();
+    ~TraceCapture() override;
+    TraceCapture(const TraceCapture&) = delete;
+    TraceCapture& operator=(const TraceCapture&) = delete;
+
+    void writeLine(std::string_view line) override { lines_.emplace_back(line); }
+    const std::vector<std::string>& lines() const { return lines_; }
+    // All lines joined, each followed by '\n', as standard output would show them.
+    std::string text() const;
+    void clear() { lines_.clear(); }
+
+private:
+    TraceSink* previous_;
+    std::vector<std::string> lines_;
+};
+
+// Discards every line while it lives (benchmarks, fuzzers).
+class TraceSilencer : public TraceSink {
+public:
+    TraceSilencer();
+    ~TraceSilencer() override;
+    TraceSilencer(const TraceSilencer&) = delete;
+    TraceSilencer& operator=(const TraceSilencer&) = delete;
+
+    void writeLine(std::string_view) override {}
+    bool wantsLines() const override { return false; }
+
+private:
+    TraceSink* previous_;
+};
+
+}  // namespace orlek
