@@ -1,0 +1,82 @@
+#pragma once
+
+#include <memory>
+
+#include "geometry/Constraint.h"
+#include "geometry/DrawingList.h"
+#include "geometry/Line.h"
+#include "interaction/CanvasSurface.h"
+#include "interaction/CommandSwitch.h"
+#include "interaction/PenState.h"
+#include "scene/Scene.h"
+#include "stroke/Stroke.h"
+#include "stroke/StrokeSegmenter.h"
+#include "tuning/RecognizerParameters.h"
+
+namespace orlek {
+
+// Turns canvas mouse events into drawing, selection, dragging and deletion,
+// and repaints the canvas. Owns the drawing (its two lists), the tolerances,
+// the segmenter and the scene. Knows the toolkit only through the two small
+// interfaces it is given.
+class SketchController {
+public:
+    SketchController(CanvasSurface& canvas, CommandSwitch& lineTextButton);
+    ~SketchController();
+    SketchController(const SketchController&) = delete;
+    SketchController& operator=(const SketchController&) = delete;
+
+    // Canvas events, with the pointer position in canvas pixels.
+    void leftPress(Point point);
+    void leftDoubleClick(Point point);
+    void leftRelease(Point point);
+    void rightPress(Point point);
+    void rightDoubleClick(Point point);
+    void rightRelease(Point point);
+    void motion(Point point);
+    // A press as the toolkit reports it: click count 2 is a double click,
+    // every other count a plain press.
+    void leftButtonPress(Point point, int clickCount);
+    void rightButtonPress(Point point, int clickCount);
+
+    // The full repaint: white background, markers when shown, then lines.
+    void redraw();
+    // Clear screen (the caller repaints afterwards).
+    void clearAll();
+
+    // Show/Hide constraints; the caller repaints afterwards.
+    bool constraintsShown() const { return showConstraints_; }
+    void setConstraintsShown(bool shown) { showConstraints_ = shown; }
+    // Colour and width commands; the caller repaints afterwards, which also
+    // restyles the selected line.
+    void setPenColor(LineColor color) { pen_.color = color; }
+    void setPenWidth(int width) { pen_.width = width; }
+
+    // The first selected line in drawing order, or nullptr.
+    Line* selectedLine() const;
+
+    const PenState& pen() const { return pen_; }
+    RecognizerParameters& parameters() { return *parameters_; }
+    StrokeSegmenter& segmenter() { return *segmenter_; }
+    Scene& scene() { return *scene_; }
+    const DrawingList<Line>& lines() const { return lines_; }
+    const DrawingList<Constraint>& constraints() const { return constraints_; }
+
+private:
+    void drawStrokePiece();
+    void deselectConstraints();
+
+    // The drawing itself; declared first so that it outlives the scene.
+    DrawingList<Line> lines_;
+    DrawingList<Constraint> constraints_;
+    CanvasSurface& canvas_;
+    CommandSwitch& lineTextButton_;
+    std::unique_ptr<RecognizerParameters> parameters_;
+    std::unique_ptr<StrokeSegmenter> segmenter_;
+    std::unique_ptr<Scene> scene_;
+    std::unique_ptr<Stroke> stroke_;
+    PenState pen_;
+    bool showConstraints_ = true;
+};
+
+}  // namespace orlek
