@@ -1,5 +1,9 @@
-// Placeholder until the controller lands: events are accepted and ignored.
 #include "interaction/SketchController.h"
+
+#include <algorithm>
+
+#include "interaction/LineTextEditing.h"
+#include "support/Trace.h"
 
 namespace orlek {
 
@@ -10,15 +14,9 @@ SketchController::SketchController(CanvasSurface& canvas, CommandSwitch& lineTex
       segmenter_(std::make_unique<StrokeSegmenter>(*parameters_)),
       scene_(std::make_unique<Scene>(*parameters_, lines_, constraints_)) {}
 
+// A stroke still being drawn goes with its unique_ptr.
 SketchController::~SketchController() = default;
 
-void SketchController::leftPress(Point) {}
-void SketchController::leftDoubleClick(Point) {}
-void SketchController::leftRelease(Point) {}
-void SketchController::rightPress(Point) {}
-void SketchController::rightDoubleClick(Point) {}
-void SketchController::rightRelease(Point) {}
-void SketchController::motion(Point) {}
 void SketchController::leftButtonPress(Point point, int clickCount) {
     if (clickCount == 2) {
         leftDoubleClick(point);
@@ -26,6 +24,7 @@ void SketchController::leftButtonPress(Point point, int clickCount) {
         leftPress(point);
     }
 }
+
 void SketchController::rightButtonPress(Point point, int clickCount) {
     if (clickCount == 2) {
         rightDoubleClick(point);
@@ -33,10 +32,192 @@ void SketchController::rightButtonPress(Point point, int clickCount) {
         rightPress(point);
     }
 }
-void SketchController::redraw() {}
-void SketchController::clearAll() {}
-Line* SketchController::selectedLine() const { return nullptr; }
-void SketchController::drawStrokePiece() {}
-void SketchController::deselectConstraints() {}
+
+void SketchController::leftPress(Point point) {
+    if (pen_.pressed) return;
+    for (Line* line : lines_) line->setSelected(false);
+    lineTextButton_.setEnabled(false);
+    deselectConstraints();
+    stroke_ = std::make_unique<Stroke>();
+    startGesture(PenState::drawing, point);
+    redraw();
+    drawStrokePiece();
+}
+
+void SketchController::leftDoubleClick(Point) {
+    // A second press during a gesture is ignored like any other press: marking
+    // it would turn that gesture's release into a no-op and leave it unended.
+    if (pen_.pressed) return;
+    pen_.doubleClicked = true;
+}
+
+void SketchController::motion(Point point) {
+    if (!pen_.pressed) return;
+    pen_.previousPoint = pen_.currentPoint;
+    pen_.currentPoint = point;
+    if (pen_.mode == PenState::drawing) {
+        drawStrokePiece();
+        return;
+    }
+    if (pen_.mode != PenState::dragging) return;
+    if (pen_.draggedLine != nullptr) {
+        const Point delta = pen_.currentPoint - pen_.previousPoint;
+        if (pen_.draggedEnd == 0) {
+            scene_->dragLine(pen_.draggedLine, delta);
+        } else {
+            scene_->dragEndpoint(pen_.draggedLine, pen_.draggedEnd, delta);
+        }
+        redraw();
+    }
+    if (pen_.selectedConstraint != nullptr) {
+        // Armed only while the pointer stays on the marker.
+        pen_.selectedConstraint->setSelected(pen_.selectedConstraint->isNear(point));
+        redraw();
+    }
+}
+
+void SketchController::leftRelease(Point point) {
+    if (!pen_.pressed || pen_.mode != PenState::drawing || pen_.doubleClicked) return;
+    endGesture(point);
+    drawStrokePiece();
+    if (stroke_ && segmenter_->segment(*stroke_)) {
+        const std::uint8_t width = lineWidth();
+        while (std::unique_ptr<Line> line = segmenter_->nextLine()) {
+            // A line of length 0 is dropped here and never reaches the scene.
+            if (line->length() <= 0.0) continue;
+            line->setColor(pen_.color);
+            line->setWidth(width);
+            scene_->addLine(std::move(line));
+        }
+        scene_->addLine(nullptr);
+    }
+    stroke_.reset();
+    redraw();
+}
+
+void SketchController::rightPress(Point point) {
+    if (pen_.pressed) return;
+    startGesture(PenState::dragging, point);
+    trace() << "desni klik";
+
+    if (Line* line = firstLineNear(point)) {
+        for (Line* other : lines_) other->setSelected(false);
+        lineTextButton_.setEnabled(false);
+        line->setSelected(true);
+        lineTextButton_.setEnabled(true);
+        line->isNearEndpoint(point);
+        pen_.draggedEnd = line->takeGrabbedEndpoint();
+        pen_.draggedLine = line;
+        redraw();
+        return;
+    }
+    // Hidden markers cannot be picked.
+    if (!showConstraints_) return;
+    for (Constraint* constraint : constraints_) {
+        if (constraint->isNear(point)) {
+            constraint->setSelected(true);
+            pen_.selectedConstraint = constraint;
+            redraw();
+            return;
+        }
+    }
+}
+
+void SketchController::rightDoubleClick(Point point) {
+    // See leftDoubleClick; here a stray double click would also delete the
+    // line being dragged.
+    if (pen_.pressed) return;
+    pen_.doubleClicked = true;
+    if (Line* line = firstLineNear(point)) scene_->removeLine(line);
+    redraw();
+}
+
+void SketchController::rightRelease(Point point) {
+    if (!pen_.pressed || pen_.mode != PenState::dragging || pen_.doubleClicked) return;
+    endGesture(point);
+    Constraint* armed = pen_.selectedConstraint;
+    pen_.selectedConstraint = nullptr;
+    pen_.draggedLine = nullptr;
+    pen_.draggedEnd = 0;
+    if (showConstraints_ && armed != nullptr && armed->isSelected()) {
+        scene_->unregisterConstraint(armed);
+    }
+    // Only an endpoint drag leaves lastMoved set; a whole-line drag is not revised.
+    if (scene_->lastMoved() != nullptr) scene_->reviseAfterDrag();
+    deselectConstraints();
+    redraw();
+}
+
+void SketchController::clearAll() {
+    // The scene's pointer to a line whose endpoint is being dragged must not
+    // outlive the line: finish that drag's revision before the line goes.
+    if (scene_->lastMoved() != nullptr) scene_->reviseAfterDrag();
+    pen_.draggedLine = nullptr;
+    pen_.draggedEnd = 0;
+    pen_.selectedConstraint = nullptr;
+    constraints_.clear();
+    lines_.clear();
+    lineTextButton_.setEnabled(false);
+}
+
+void SketchController::redraw() {
+    const std::uint8_t width = lineWidth();
+    for (Line* line : lines_) {
+        if (line->isSelected()) {
+            line->setColor(pen_.color);
+            line->setWidth(width);
+        }
+    }
+    const std::unique_ptr<Painter> painter = canvas_.openPainter();
+    painter->setForeground(colors::white);
+    painter->fillRectangle(0, 0, canvas_.width(), canvas_.height());
+    if (showConstraints_) scene_->drawConstraints(*painter);
+    scene_->drawLines(*painter);
+}
+
+Line* SketchController::selectedLine() const {
+    return firstSelectedLine(lines_);
+}
+
+void SketchController::drawStrokePiece() {
+    const std::unique_ptr<Painter> painter = canvas_.openPainter();
+    painter->setForeground(pen_.color);
+    painter->setLineWidth(pen_.width);
+    if (stroke_) stroke_->appendSegment(pen_.previousPoint, pen_.currentPoint);
+    painter->drawLine(pen_.previousPoint, pen_.currentPoint);
+}
+
+void SketchController::deselectConstraints() {
+    for (Constraint* constraint : constraints_) constraint->setSelected(false);
+}
+
+void SketchController::startGesture(std::uint8_t mode, Point point) {
+    pen_.pressed = true;
+    pen_.mode = mode;
+    pen_.doubleClicked = false;
+    pen_.pressPoint = point;
+    pen_.previousPoint = point;
+    pen_.currentPoint = point;
+}
+
+void SketchController::endGesture(Point point) {
+    pen_.pressed = false;
+    pen_.mode = PenState::idle;
+    pen_.doubleClicked = false;
+    pen_.previousPoint = pen_.currentPoint;
+    pen_.currentPoint = point;
+}
+
+Line* SketchController::firstLineNear(Point point) const {
+    for (Line* line : lines_) {
+        if (line->isNear(point)) return line;
+    }
+    return nullptr;
+}
+
+std::uint8_t SketchController::lineWidth() const {
+    // Lines store their width in a byte; the palette only offers 1 to 5.
+    return static_cast<std::uint8_t>(std::clamp(pen_.width, 1, 255));
+}
 
 }  // namespace orlek

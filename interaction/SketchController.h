@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "geometry/Constraint.h"
@@ -20,7 +21,7 @@ namespace orlek {
 // the segmenter and the scene. Knows the toolkit only through the two small
 // interfaces it is given.
 class SketchController {
-public:
+  public:
     SketchController(CanvasSurface& canvas, CommandSwitch& lineTextButton);
     ~SketchController();
     SketchController(const SketchController&) = delete;
@@ -56,15 +57,24 @@ public:
     Line* selectedLine() const;
 
     const PenState& pen() const { return pen_; }
+    // The stroke being drawn, or nullptr outside a left-button gesture.
+    const Stroke* stroke() const { return stroke_.get(); }
     RecognizerParameters& parameters() { return *parameters_; }
     StrokeSegmenter& segmenter() { return *segmenter_; }
     Scene& scene() { return *scene_; }
     const DrawingList<Line>& lines() const { return lines_; }
     const DrawingList<Constraint>& constraints() const { return constraints_; }
 
-private:
+  private:
     void drawStrokePiece();
     void deselectConstraints();
+    void startGesture(std::uint8_t mode, Point point);
+    // Ends the gesture; the release position becomes the current point.
+    void endGesture(Point point);
+    // The first line of the drawing within hit range of point, or nullptr.
+    Line* firstLineNear(Point point) const;
+    // The pen width as a line stores it.
+    std::uint8_t lineWidth() const;
 
     // The drawing itself; declared first so that it outlives the scene.
     DrawingList<Line> lines_;
