@@ -36,6 +36,8 @@ std::uint32_t ConnectionConstraint::distanceTo(Point q) const {
     return static_cast<std::uint32_t>(d >= ringRadius ? d - ringRadius : ringRadius - d);
 }
 
-bool ConnectionConstraint::isNear(Point q) const { return distanceTo(q) <= ringHalfWidth; }
+bool ConnectionConstraint::isNear(Point q) const {
+    return distanceTo(q) <= ringHalfWidth;
+}
 
 }  // namespace orlek

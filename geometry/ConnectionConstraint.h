@@ -7,7 +7,7 @@ namespace orlek {
 // Two line ends that meet. Drawn as a red circle of diameter 16 at the joint;
 // hit on a square ring of Chebyshev radius 3 to 7 around it.
 class ConnectionConstraint : public Constraint {
-public:
+  public:
     // Codes 1..4 name the endpoints that meet: (A1,B1), (A1,B2), (A2,B1), (A2,B2).
     ConnectionConstraint(Line* a, Line* b, std::int32_t connectionType);
 
@@ -20,7 +20,7 @@ public:
     // lineA's endpoint endA as of construction or the last draw.
     Point joint() const { return joint_; }
 
-private:
+  private:
     Point joint_;
 };
 

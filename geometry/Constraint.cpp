@@ -21,7 +21,9 @@ void Constraint::detach() {
     if (lineB_) lineB_->removeConstraint(this);
 }
 
-Line* Constraint::otherLine(const Line* line) const { return line == lineA_ ? lineB_ : lineA_; }
+Line* Constraint::otherLine(const Line* line) const {
+    return line == lineA_ ? lineB_ : lineA_;
+}
 
 Line* Constraint::otherObject(const GraphicObject* object) const {
     return object == static_cast<const GraphicObject*>(lineA_) ? lineB_ : lineA_;

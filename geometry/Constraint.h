@@ -23,7 +23,7 @@ enum class ConstraintKind : std::int32_t {
 // One recognised relation between lines. Refers to its lines, never owns
 // them; lives in the drawing's constraint list while it is attached.
 class Constraint : public GraphicObject, public DrawingListHook<Constraint> {
-public:
+  public:
     // What endpointOf and endpointOfObject report for a line that is not
     // part of the constraint; never an endpoint number.
     static constexpr std::int32_t notMyLine = -2;
@@ -53,14 +53,14 @@ public:
     std::int32_t invalid = 0;
     std::int32_t visited = 0;
 
-protected:
+  protected:
     Constraint(ConstraintKind kind, Line* a, Line* b);
 
     std::int32_t endA_ = 0;
     std::int32_t endB_ = 0;
     std::int32_t connectionType_ = 0;
 
-private:
+  private:
     friend class Shape;
     using Position = Shape::ConstraintList::iterator;
     // Where this constraint sits in each list it is attached to, so that a

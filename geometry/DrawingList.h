@@ -13,11 +13,11 @@ class DrawingList;
 // so that taking it out costs O(1) instead of a search of the whole drawing.
 template <class T>
 class DrawingListHook {
-public:
+  public:
     // The list that holds the object, or nullptr.
     const DrawingList<T>* owningList() const { return owner_; }
 
-private:
+  private:
     friend class DrawingList<T>;
     const DrawingList<T>* owner_ = nullptr;
     typename std::list<std::unique_ptr<T>>::iterator position_{};
@@ -31,9 +31,9 @@ template <class T>
 class DrawingList {
     using Storage = std::list<std::unique_ptr<T>>;
 
-public:
+  public:
     class const_iterator {
-    public:
+      public:
         using iterator_category = std::bidirectional_iterator_tag;
         using value_type = T*;
         using difference_type = std::ptrdiff_t;
@@ -58,7 +58,7 @@ public:
         }
         friend bool operator==(const const_iterator&, const const_iterator&) = default;
 
-    private:
+      private:
         typename Storage::const_iterator it_;
     };
 
@@ -108,7 +108,7 @@ public:
     const_iterator begin() const { return const_iterator(items_.begin()); }
     const_iterator end() const { return const_iterator(items_.end()); }
 
-private:
+  private:
     Storage items_;
 };
 

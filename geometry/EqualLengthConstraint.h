@@ -6,7 +6,7 @@ namespace orlek {
 
 // Two lines of nearly equal length. Invisible and never hit.
 class EqualLengthConstraint : public Constraint {
-public:
+  public:
     EqualLengthConstraint(Line* a, Line* b) : Constraint(ConstraintKind::EqualLength, a, b) {}
 };
 

@@ -11,14 +11,24 @@ GraphicObject::GraphicObject() : serialId_(++counter) {}
 
 void GraphicObject::draw(Painter&) {}
 
-std::uint32_t GraphicObject::distanceTo(Point) const { return 0; }
+std::uint32_t GraphicObject::distanceTo(Point) const {
+    return 0;
+}
 
-bool GraphicObject::isNear(Point) const { return false; }
+bool GraphicObject::isNear(Point) const {
+    return false;
+}
 
-void GraphicObject::renumber() { serialId_ = ++counter; }
+void GraphicObject::renumber() {
+    serialId_ = ++counter;
+}
 
-std::int32_t GraphicObject::serialCounter() { return counter; }
+std::int32_t GraphicObject::serialCounter() {
+    return counter;
+}
 
-void GraphicObject::resetSerialCounter(std::int32_t value) { counter = value; }
+void GraphicObject::resetSerialCounter(std::int32_t value) {
+    counter = value;
+}
 
 }  // namespace orlek

@@ -11,7 +11,7 @@ class Painter;
 // The root of everything drawn and hit-tested. Every object takes the next
 // serial id at construction: a smaller id means an older object.
 class GraphicObject {
-public:
+  public:
     GraphicObject();
     virtual ~GraphicObject() = default;
     GraphicObject(const GraphicObject&) = delete;
@@ -32,7 +32,7 @@ public:
     // Restarts the count; for tests and tools that replay a whole session.
     static void resetSerialCounter(std::int32_t value = 0);
 
-private:
+  private:
     bool selected_ = false;
     std::int32_t serialId_;
 };

@@ -6,7 +6,7 @@ namespace orlek {
 
 // A nearly horizontal line. Involves one line only; invisible and never hit.
 class HorizontalConstraint : public Constraint {
-public:
+  public:
     explicit HorizontalConstraint(Line* line)
         : Constraint(ConstraintKind::Horizontal, line, nullptr) {}
 };

@@ -37,7 +37,9 @@ void Line::draw(Painter& painter) {
     }
 }
 
-std::uint32_t Line::distanceTo(Point q) const { return walkDistance(p1_, p2_, q); }
+std::uint32_t Line::distanceTo(Point q) const {
+    return walkDistance(p1_, p2_, q);
+}
 
 bool Line::isNear(Point q) const {
     // Every walk pixel lies in the endpoints' box: skip far lines at once.

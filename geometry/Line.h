@@ -8,7 +8,7 @@ namespace orlek {
 
 // A straight segment from endpoint 1 (p1) to endpoint 2 (p2).
 class Line : public Shape, public DrawingListHook<Line> {
-public:
+  public:
     // Hit radius of isNear and isNearEndpoint, in pixels (Chebyshev).
     static constexpr std::uint32_t hitRadius = 4;
 
@@ -31,7 +31,7 @@ public:
     double length() const { return segmentLength(p1_, p2_); }
     Point midpoint() const { return segmentMidpoint(p1_, p2_); }
 
-private:
+  private:
     Point p1_;
     Point p2_;
 };

@@ -12,8 +12,12 @@ constexpr std::uint32_t hitRadius = 2;
 ParallelConstraint::ParallelConstraint(Line* a, Line* b)
     : Constraint(ConstraintKind::Parallel, a, b), midA_(a->midpoint()), midB_(b->midpoint()) {}
 
-std::uint32_t ParallelConstraint::distanceTo(Point q) const { return walkDistance(midA_, midB_, q); }
+std::uint32_t ParallelConstraint::distanceTo(Point q) const {
+    return walkDistance(midA_, midB_, q);
+}
 
-bool ParallelConstraint::isNear(Point q) const { return walkIsWithin(midA_, midB_, q, hitRadius); }
+bool ParallelConstraint::isNear(Point q) const {
+    return walkIsWithin(midA_, midB_, q, hitRadius);
+}
 
 }  // namespace orlek

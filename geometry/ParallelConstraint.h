@@ -7,7 +7,7 @@ namespace orlek {
 // Two lines of similar direction and length forming a near parallelogram.
 // Invisible; hit near the segment joining the midpoints as they were found.
 class ParallelConstraint : public Constraint {
-public:
+  public:
     ParallelConstraint(Line* a, Line* b);
 
     std::uint32_t distanceTo(Point q) const override;
@@ -16,7 +16,7 @@ public:
     Point midA() const { return midA_; }
     Point midB() const { return midB_; }
 
-private:
+  private:
     Point midA_;
     Point midB_;
 };

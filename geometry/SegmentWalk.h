@@ -13,7 +13,7 @@ namespace orlek {
 // the starting row at once. Strokes record these pixels; lines and parallel
 // markers measure hit distances against them.
 class SegmentWalk {
-public:
+  public:
     SegmentWalk(Point from, Point to) : from_(from) {
         const std::int64_t dx = static_cast<std::int64_t>(to.x) - from.x;
         const std::int64_t dy = static_cast<std::int64_t>(to.y) - from.y;
@@ -54,7 +54,7 @@ public:
         for (std::int64_t k = 0; k < count_; ++k) visit(pixel(k));
     }
 
-private:
+  private:
     Point from_;
     bool alongY_ = false;
     std::int64_t count_ = 0;

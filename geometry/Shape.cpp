@@ -9,15 +9,31 @@ Shape::~Shape() {
     while (!constraints_.empty()) removeConstraint(constraints_.front());
 }
 
-std::uint32_t Shape::endpointDistance(Point) { return 0; }
-bool Shape::isNearEndpoint(Point) { return false; }
-bool Shape::translate(Point) { return true; }
-bool Shape::moveEndpoint(int, Point) { return true; }
-bool Shape::setEndpoint(int, Point) { return true; }
-Point* Shape::endpoint(int) { return nullptr; }
-Point* Shape::otherEndpoint(int) { return nullptr; }
+std::uint32_t Shape::endpointDistance(Point) {
+    return 0;
+}
+bool Shape::isNearEndpoint(Point) {
+    return false;
+}
+bool Shape::translate(Point) {
+    return true;
+}
+bool Shape::moveEndpoint(int, Point) {
+    return true;
+}
+bool Shape::setEndpoint(int, Point) {
+    return true;
+}
+Point* Shape::endpoint(int) {
+    return nullptr;
+}
+Point* Shape::otherEndpoint(int) {
+    return nullptr;
+}
 
-void Shape::setLabel(std::string_view text) { label_ = truncateUtf8(text, maxLabelBytes); }
+void Shape::setLabel(std::string_view text) {
+    label_ = truncateUtf8(text, maxLabelBytes);
+}
 
 std::uint8_t Shape::takeGrabbedEndpoint() {
     const std::uint8_t which = grabbedEndpoint_;

@@ -15,7 +15,7 @@ class Constraint;
 // A drawable with a style, a label and the constraints attached to it.
 // Every virtual operation has a neutral default; Line overrides them.
 class Shape : public GraphicObject {
-public:
+  public:
     // Longest label kept, in bytes; longer text is cut at a character boundary.
     static constexpr std::size_t maxLabelBytes = 299;
 
@@ -51,10 +51,10 @@ public:
     std::int32_t walkMark = 0;
     std::int32_t moved = 0;
 
-protected:
+  protected:
     std::uint8_t grabbedEndpoint_ = 0;
 
-private:
+  private:
     LineColor color_{};
     std::uint8_t width_ = 1;
     std::string label_;

@@ -6,7 +6,7 @@ namespace orlek {
 
 // A nearly vertical line. Involves one line only; invisible and never hit.
 class VerticalConstraint : public Constraint {
-public:
+  public:
     explicit VerticalConstraint(Line* line) : Constraint(ConstraintKind::Vertical, line, nullptr) {}
 };
 

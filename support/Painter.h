@@ -11,7 +11,7 @@ namespace orlek {
 // device context in app/, by RecordingPainter in tests, and by the SVG
 // writer of the replay tool. Foreground and width stay set until changed.
 class Painter {
-public:
+  public:
     virtual ~Painter() = default;
 
     virtual void setForeground(LineColor color) = 0;

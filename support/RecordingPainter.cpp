@@ -3,7 +3,9 @@
 namespace orlek {
 
 namespace {
-std::string pt(Point p) { return std::to_string(p.x) + "," + std::to_string(p.y); }
+std::string pt(Point p) {
+    return std::to_string(p.x) + "," + std::to_string(p.y);
+}
 std::string box(int x, int y, int w, int h) {
     return std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(w) + "x" +
            std::to_string(h);
@@ -36,7 +38,9 @@ void RecordingPainter::drawArc(int x, int y, int w, int h, int startAngle, int e
                      std::to_string(extent));
 }
 
-void RecordingPainter::drawPoint(Point p) { calls_.push_back("point " + pt(p)); }
+void RecordingPainter::drawPoint(Point p) {
+    calls_.push_back("point " + pt(p));
+}
 
 void RecordingPainter::drawText(Point baseline, std::string_view text) {
     calls_.push_back("text " + pt(baseline) + " " + std::string(text));

@@ -11,7 +11,7 @@ namespace orlek {
 //   "fg 255,0,0"  "width 2"  "line 0,0 10,0"  "rect -3,-3 6x6"
 //   "fill 0,0 800x600"  "arc 92,92 16x16 0 23040"  "point 3,4"  "text 40,25 abc"
 class RecordingPainter : public Painter {
-public:
+  public:
     void setForeground(LineColor color) override;
     void setLineWidth(int width) override;
     void drawLine(Point from, Point to) override;
@@ -24,7 +24,7 @@ public:
     const std::vector<std::string>& calls() const { return calls_; }
     void clear() { calls_.clear(); }
 
-private:
+  private:
     std::vector<std::string> calls_;
 };
 

@@ -7,7 +7,7 @@ namespace orlek {
 namespace {
 
 class StandardOutputSink : public TraceSink {
-public:
+  public:
     void writeLine(std::string_view line) override {
         std::fwrite(line.data(), 1, line.size(), stdout);
         std::fputc('\n', stdout);
@@ -20,9 +20,13 @@ TraceSink* activeSink = &standardOutput;
 
 }  // namespace
 
-void setTraceSink(TraceSink* sink) { activeSink = sink ? sink : &standardOutput; }
+void setTraceSink(TraceSink* sink) {
+    activeSink = sink ? sink : &standardOutput;
+}
 
-TraceSink& currentTraceSink() { return *activeSink; }
+TraceSink& currentTraceSink() {
+    return *activeSink;
+}
 
 TraceLine::TraceLine() {
     if (activeSink->wantsLines()) text_.emplace();
@@ -32,9 +36,13 @@ TraceLine::~TraceLine() {
     if (text_) activeSink->writeLine(text_->view());
 }
 
-TraceCapture::TraceCapture() : previous_(activeSink) { activeSink = this; }
+TraceCapture::TraceCapture() : previous_(activeSink) {
+    activeSink = this;
+}
 
-TraceCapture::~TraceCapture() { activeSink = previous_; }
+TraceCapture::~TraceCapture() {
+    activeSink = previous_;
+}
 
 std::string TraceCapture::text() const {
     std::string all;
@@ -45,8 +53,12 @@ std::string TraceCapture::text() const {
     return all;
 }
 
-TraceSilencer::TraceSilencer() : previous_(activeSink) { activeSink = this; }
+TraceSilencer::TraceSilencer() : previous_(activeSink) {
+    activeSink = this;
+}
 
-TraceSilencer::~TraceSilencer() { activeSink = previous_; }
+TraceSilencer::~TraceSilencer() {
+    activeSink = previous_;
+}
 
 }  // namespace orlek

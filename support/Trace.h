@@ -11,7 +11,7 @@ namespace orlek {
 // Where diagnostic trace lines go. The default sink writes each line to
 // standard output, ends it with a newline and flushes.
 class TraceSink {
-public:
+  public:
     virtual ~TraceSink() = default;
     virtual void writeLine(std::string_view line) = 0;
     // A sink that throws lines away says so, and nobody formats them.
@@ -25,7 +25,7 @@ TraceSink& currentTraceSink();
 // One trace line, composed with << and written when the object dies.
 // Integers print in decimal, reals in the stream's default notation.
 class TraceLine {
-public:
+  public:
     TraceLine();
     ~TraceLine();
     TraceLine(const TraceLine&) = delete;
@@ -37,16 +37,18 @@ public:
         return *this;
     }
 
-private:
+  private:
     std::optional<std::ostringstream> text_;
 };
 
 // Usage: trace() << "Angle: " << angle;
-inline TraceLine trace() { return TraceLine{}; }
+inline TraceLine trace() {
+    return TraceLine{};
+}
 
 // Collects the lines written while it lives (tests).
 class TraceCapture : public TraceSink {
-public:
+  public:
     TraceCapture();
     ~TraceCapture() override;
     TraceCapture(const TraceCapture&) = delete;
@@ -58,14 +60,14 @@ public:
     std::string text() const;
     void clear() { lines_.clear(); }
 
-private:
+  private:
     TraceSink* previous_;
     std::vector<std::string> lines_;
 };
 
 // Discards every line while it lives (benchmarks, fuzzers).
 class TraceSilencer : public TraceSink {
-public:
+  public:
     TraceSilencer();
     ~TraceSilencer() override;
     TraceSilencer(const TraceSilencer&) = delete;
@@ -74,7 +76,7 @@ public:
     void writeLine(std::string_view) override {}
     bool wantsLines() const override { return false; }
 
-private:
+  private:
     TraceSink* previous_;
 };
 

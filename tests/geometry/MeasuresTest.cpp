@@ -35,8 +35,8 @@ TEST(SegmentAngle, FollowsTheRecordedFactorAndTheVerticalRule) {
         {{0, 0}, {1, -1000000}, 180.0, 0.0},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.p1.x << "," << c.p1.y << " " << c.p2.x << ","
-                                        << c.p2.y);
+        SCOPED_TRACE(testing::Message()
+                     << c.p1.x << "," << c.p1.y << " " << c.p2.x << "," << c.p2.y);
         EXPECT_NEAR(segmentAngle(c.p1, c.p2), c.expected, c.tolerance);
     }
     // 180 / 3.14159, not 180 / pi: a slope of 1 is not exactly 45 degrees.
