@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Sets up what is missing, builds everything twice (plain, and with Address-,
+# Leak- and UndefinedBehaviorSanitizer), runs every test in both builds, then
+# the fuzzers for a bounded time. GUI tests start their own Xvfb.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/deps.sh test
+jobs=$(nproc)
+
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+
+echo "== plain build"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j "$jobs"
+echo "== sanitized build"
+cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORLEK_SANITIZE=ON \
+  -DORLEK_BUILD_BENCH=OFF >/dev/null
+cmake --build build-sanitize -j "$jobs"
+
+echo "== tests, plain build"
+ctest --test-dir build --output-on-failure -j "$jobs"
+echo "== tests, sanitized build"
+ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+
+if [ -f tests/fuzz/run_fuzzers.sh ]; then
+  echo "== fuzzers"
+  bash tests/fuzz/run_fuzzers.sh
+fi
+echo "All tests passed."
