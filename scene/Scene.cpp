@@ -1,29 +1,14 @@
-// Placeholder until the scene lands: lines are appended, nothing is recognised.
+// The scene as a container: its lists and marks, registering constraints,
+// removing lines, drawing, and the two drag walks over joined lines.
 #include "scene/Scene.h"
+
+#include <algorithm>
 
 namespace orlek {
 
 Scene::Scene(RecognizerParameters& parameters, DrawingList<Line>& lines,
              DrawingList<Constraint>& constraints)
     : parameters_(parameters), lines_(lines), constraints_(constraints) {}
-
-void Scene::addLine(std::unique_ptr<Line> line) {
-    if (line) lines_.append(std::move(line));
-}
-
-void Scene::reviseAfterDrag() { lastMoved_ = nullptr; }
-
-bool Scene::dragLine(Line* line, Point delta) { return line->translate(delta); }
-
-bool Scene::dragEndpoint(Line* line, int endpoint, Point delta) {
-    lastMoved_ = line;
-    return line->moveEndpoint(endpoint, delta);
-}
-
-void Scene::removeLine(Line* line) {
-    while (!line->constraints().empty()) unregisterConstraint(line->constraints().front());
-    lines_.remove(line);
-}
 
 Constraint* Scene::registerConstraint(std::unique_ptr<Constraint> constraint) {
     Constraint* raw = constraints_.append(std::move(constraint));
@@ -33,15 +18,159 @@ Constraint* Scene::registerConstraint(std::unique_ptr<Constraint> constraint) {
 
 void Scene::unregisterConstraint(Constraint* constraint) {
     auto owned = constraints_.take(constraint);
+    if (!owned) return;
     constraint->detach();
+    // Only a walk that is still running (or a lone public walk) lists it here.
+    if (!walkedConstraints_.empty()) std::erase(walkedConstraints_, constraint);
+}
+
+void Scene::removeLine(Line* line) {
+    if (line == nullptr) return;
+    while (!line->constraints().empty()) {
+        Constraint* constraint = line->constraints().front();
+        if (constraints_.contains(constraint)) {
+            unregisterConstraint(constraint);
+        } else {
+            constraint->detach();  // attached without being registered: never loop
+        }
+    }
+    if (lastMoved_ == line) lastMoved_ = nullptr;
+    lines_.remove(line);
+}
+
+void Scene::purgeInvalid() {
+    for (auto it = constraints_.begin(); it != constraints_.end();) {
+        Constraint* constraint = *it;
+        ++it;  // unregistering destroys the constraint and its list position
+        if (constraint->invalid == 1) unregisterConstraint(constraint);
+    }
+    waitingInvalid_ = 0;
+}
+
+void Scene::purgeInvalidAmong(const std::vector<Constraint*>& candidates) {
+    // Constraints beautify gave up on may wait anywhere in the drawing.
+    if (waitingInvalid_ > 0) {
+        purgeInvalid();
+        return;
+    }
+    // A constraint between two candidates' lines is listed twice.
+    std::vector<Constraint*> unique = candidates;
+    std::sort(unique.begin(), unique.end());
+    unique.erase(std::unique(unique.begin(), unique.end()), unique.end());
+    for (Constraint* constraint : unique) {
+        if (constraint->invalid == 1) unregisterConstraint(constraint);
+    }
+}
+
+void Scene::markInvalid(Constraint* constraint) {
+    if (constraint->invalid != 1) ++waitingInvalid_;
+    constraint->invalid = 1;
 }
 
 void Scene::drawConstraints(Painter& painter) {
-    for (Constraint* c : constraints_) c->draw(painter);
+    for (Constraint* constraint : constraints_) constraint->draw(painter);
 }
 
 void Scene::drawLines(Painter& painter) {
-    for (Line* l : lines_) l->draw(painter);
+    for (Line* line : lines_) line->draw(painter);
+}
+
+void Scene::clearVisitedMarks() {
+    for (Constraint* constraint : constraints_) constraint->visited = 0;
+    walkedConstraints_.clear();
+}
+
+void Scene::markVisited(Constraint* constraint) {
+    constraint->visited = 1;
+    walkedConstraints_.push_back(constraint);
+}
+
+void Scene::clearWalkedMarks() {
+    // Outside a walk no visited mark is set, so clearing those this walk set
+    // clears them all, at the cost of the walk rather than of the drawing.
+    for (Constraint* constraint : walkedConstraints_) constraint->visited = 0;
+    walkedConstraints_.clear();
+}
+
+void Scene::clearLineMarks() {
+    for (Line* line : lines_) {
+        line->moved = 0;
+        line->groupMark = 0;
+    }
+}
+
+bool Scene::hasConstraintOfKind(const Line* line, ConstraintKind kind) const {
+    const auto& list = line->constraints();
+    return std::any_of(list.begin(), list.end(),
+                       [kind](const Constraint* c) { return c->kind() == kind; });
+}
+
+bool Scene::dragLine(Line* line, Point delta) {
+    translateJoined(line, delta);
+    clearWalkedMarks();
+    return true;
+}
+
+bool Scene::dragEndpoint(Line* line, int endpoint, Point delta) {
+    moveJoinedEndpoint(line, endpoint, delta);
+    clearWalkedMarks();
+    return true;
+}
+
+void Scene::translateJoined(Line* line, Point delta) {
+    if (line == nullptr) return;
+    // Depth first, each line translated when the walk leaves it.
+    line->walkMark = 1;
+    walkStack_.push_back({line, 0, line->constraints().begin()});
+    while (!walkStack_.empty()) {
+        WalkFrame& top = walkStack_.back();
+        if (top.next == top.line->constraints().end()) {
+            Line* done = top.line;
+            walkStack_.pop_back();
+            done->translate(delta);
+            done->walkMark = 0;
+            continue;
+        }
+        Constraint* constraint = *top.next++;
+        if (constraint->kind() != ConstraintKind::Connection || constraint->visited == 1) continue;
+        markVisited(constraint);
+        Line* other = constraint->otherLine(top.line);
+        if (other != nullptr && other->walkMark != 1) {
+            other->walkMark = 1;
+            walkStack_.push_back({other, 0, other->constraints().begin()});
+        }
+    }
+}
+
+void Scene::moveJoinedEndpoint(Line* line, int endpoint, Point delta) {
+    if (line == nullptr) return;
+    // Depth first along the joints at the moving endpoint; each endpoint is
+    // moved when the walk leaves its line, the starting line last.
+    line->moved = 1;
+    line->walkMark = 1;
+    walkStack_.push_back({line, endpoint, line->constraints().begin()});
+    while (!walkStack_.empty()) {
+        WalkFrame& top = walkStack_.back();
+        if (top.next == top.line->constraints().end()) {
+            const WalkFrame done = top;
+            walkStack_.pop_back();
+            done.line->walkMark = 0;
+            done.line->moveEndpoint(done.endpoint, delta);
+            lastMoved_ = done.line;
+            continue;
+        }
+        Constraint* constraint = *top.next++;
+        if (constraint->kind() != ConstraintKind::Connection || constraint->visited == 1) continue;
+        markVisited(constraint);
+        if (constraint->endpointOf(top.line) != top.endpoint) continue;
+        Line* other = constraint->otherLine(top.line);
+        if (other != nullptr && other->walkMark != 1) {
+            const int otherEnd = constraint->endpointOf(other);
+            other->moved = 1;
+            other->walkMark = 1;
+            walkStack_.push_back({other, otherEnd, other->constraints().begin()});
+        }
+    }
 }
 
 }  // namespace orlek

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "geometry/Constraint.h"
 #include "geometry/DrawingList.h"
@@ -10,13 +13,45 @@
 
 namespace orlek {
 
+// How an endpoint of a line is held by older lines.
+enum class JointState : std::int32_t {
+    free = 0,     // not joined to an older line
+    pending = 1,  // joined to an older line by a connection not yet enforced
+    fixed = 2,    // joined to an older line by an enforced connection
+};
+
+// Which endpoint of the newer line must stay while it is resized or turned.
+enum class AdjustMode : std::int32_t {
+    aroundMidpoint = 0,
+    keepEndpoint1 = 1,
+    keepEndpoint2 = 2,
+};
+
 // The one object that changes the drawing: it holds the drawing's lines and
 // constraints together (both lists belong to the caller), recognises and
 // enforces relations, and keeps joined lines together while dragging.
+//
+// Ownership: the drawing's lists own every line and constraint; taking one
+// out of them destroys it. The lines of the stroke being handed over belong
+// to the scene until they are appended to the drawing. The scene's working
+// lists only point into the drawing and are empty between operations.
 class Scene {
-public:
+  public:
+    // Fixed tolerances of the recogniser (pixels, degrees); the tuner's
+    // parameters do not reach them.
+    static constexpr double connectionTolerance = 10.0;         // pixels, Euclidean
+    static constexpr double straightTolerance = 10.0;           // degrees off the axis
+    static constexpr double parallelTolerance = 20.0;           // pixels, lengths and connectors
+    static constexpr double parallelAngleLimit = 30.0;          // degrees, folded difference
+    static constexpr double equalLengthTolerance = 20.0;        // pixels, one line against others
+    static constexpr double strokeEqualLengthTolerance = 30.0;  // pixels, within one stroke
+
     Scene(RecognizerParameters& parameters, DrawingList<Line>& lines,
           DrawingList<Constraint>& constraints);
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // ---- adding lines and revision after a drag ----------------------------
 
     // A new line of the current stroke (ownership passes to the scene);
     // nullptr ends the stroke and runs recognition and beautification.
@@ -25,9 +60,19 @@ public:
     void reviseAfterDrag();
     // The line whose endpoint was dragged last, or nullptr.
     Line* lastMoved() const { return lastMoved_; }
+    // The first line of the drawing that findConnection joins to `line`.
+    Line* findConnectedLine(Line* line, double tolerance);
+    // Appends the figure of `line` (everything reachable through connections),
+    // depth first, each line once. Sets groupMark and visited marks.
+    void collectJoined(std::vector<Line*>& list, Line* line);
+
+    // ---- container ----------------------------------------------------------
 
     bool dragLine(Line* line, Point delta);
     bool dragEndpoint(Line* line, int endpoint, Point delta);
+    // The two walks behind the drags; they leave visited marks set.
+    void translateJoined(Line* line, Point delta);
+    void moveJoinedEndpoint(Line* line, int endpoint, Point delta);
 
     // Takes the line and its constraints out of the drawing (destroying them).
     void removeLine(Line* line);
@@ -35,15 +80,101 @@ public:
     Constraint* registerConstraint(std::unique_ptr<Constraint> constraint);
     // Takes the constraint out of the drawing and detaches it (destroying it).
     void unregisterConstraint(Constraint* constraint);
+    // Unregisters every constraint marked invalid.
+    void purgeInvalid();
 
     void drawConstraints(Painter& painter);
     void drawLines(Painter& painter);
 
-private:
+    void clearVisitedMarks();
+    void clearLineMarks();
+    bool hasConstraintOfKind(const Line* line, ConstraintKind kind) const;
+
+    // ---- recognition --------------------------------------------------------
+
+    // One fresh line: compared with each existing line. Otherwise the fresh
+    // lines are compared among themselves only.
+    void recognizeRelations(const std::vector<Line*>& existing, const std::vector<Line*>& fresh);
+    void recognizeRelations(const DrawingList<Line>& existing, const std::vector<Line*>& fresh);
+    // 0, or the connection code 1..4 of the first endpoint pair closer than
+    // the tolerance.
+    std::int32_t findConnection(Line* lineA, Line* lineB, double tolerance) const;
+    bool isNearlyHorizontal(const Line* line, double tolerance) const;
+    bool looksParallel(const Line* lineA, const Line* lineB, double tolerance) const;
+    bool similarLength(const Line* lineA, const Line* lineB, double tolerance) const;
+
+    // ---- beautification -----------------------------------------------------
+
+    // Makes the line satisfy its constraints towards older lines.
+    bool beautify(Line* line);
+    JointState jointState(const Line* line, int endpoint) const;
+    // Moves `newer` so that its joint endpoint lands on the older line's;
+    // movingEnd 0 translates the whole line, 1 or 2 moves only that endpoint.
+    bool connectLines(Line* older, Line* newer, std::int32_t connectionType, int movingEnd);
+    bool makeHorizontal(Line* line);
+    bool makeVertical(Line* line);
+    static Point vectorBetween(Point from, Point to);
+    static void tracePoint(Point point);
+
+    // ---- length and parallel alignment --------------------------------------
+
+    bool equalizeLength(const Line* older, Line* newer, AdjustMode mode);
+    bool alignParallel(const Line* older, Line* newer, AdjustMode mode);
+    // Halves go up: 2.5 gives 3, -2.5 gives -2. Clamped to the 32-bit range.
+    static std::int32_t roundHalfUp(double x);
+
+    // ---- working lists, for invariant checks ---------------------------------
+
+    std::size_t worklistSize() const { return worklist_.size(); }
+    std::size_t groupSize() const { return group_.size(); }
+    std::size_t unchangedLinesSize() const { return unchangedLines_.size(); }
+    std::size_t joinedGroupSize() const { return joinedGroup_.size(); }
+    // Lines of an unfinished stroke, still owned by the scene.
+    std::size_t pendingLineCount() const { return newLines_.size(); }
+
+  private:
+    template <class Lines>
+    void recognizeAgainst(const Lines& existing, Line* fresh);
+    void recognizeAmong(const std::vector<Line*>& fresh);
+    void registerStraightness(Line* line, bool announce);
+    void splitMovedGroup();
+    void rerecognizeMoved();
+    // Unregisters the invalid constraints among `candidates`, or all of them
+    // when others may be waiting in the drawing.
+    void purgeInvalidAmong(const std::vector<Constraint*>& candidates);
+    void markInvalid(Constraint* constraint);
+    void markVisited(Constraint* constraint);
+    // Clears the visited marks the scene's own walks have set.
+    void clearWalkedMarks();
+
     RecognizerParameters& parameters_;
     DrawingList<Line>& lines_;
     DrawingList<Constraint>& constraints_;
     Line* lastMoved_ = nullptr;
+
+    std::vector<Line*> worklist_;
+    std::vector<Line*> group_;
+    std::vector<Line*> unchangedLines_;
+    std::vector<Line*> joinedGroup_;
+    // The stroke's lines between addLine and their append to the drawing.
+    std::vector<std::unique_ptr<Line>> newLines_;
+
+    // One line on the path of a depth-first walk: the walks keep their own
+    // stack, so a figure of any size cannot overflow the call stack.
+    struct WalkFrame {
+        Line* line;
+        int endpoint;
+        Shape::ConstraintList::const_iterator next;
+    };
+
+    // Scratch of the walks, kept for its capacity; empty between operations.
+    std::vector<WalkFrame> walkStack_;
+    std::vector<Constraint*> walkedConstraints_;
+    std::vector<Constraint*> purgeCandidates_;
+    // Invalid constraints that beautify gave up on and that still wait in
+    // the drawing for a purge. Only an upper bound: the caller may empty the
+    // drawing without telling the scene, which just costs one full purge.
+    std::size_t waitingInvalid_ = 0;
 };
 
 }  // namespace orlek

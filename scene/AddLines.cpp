@@ -1,0 +1,124 @@
+// The two moments the drawing changes shape: a finished stroke handed over,
+// and an endpoint drag let go. Both compare the changed lines with the
+// figure they are joined to, then beautify them.
+#include "scene/Scene.h"
+#include "support/Trace.h"
+
+namespace orlek {
+
+void Scene::addLine(std::unique_ptr<Line> line) {
+    if (line) {
+        worklist_.push_back(line.get());
+        newLines_.push_back(std::move(line));
+        return;
+    }
+    if (worklist_.empty()) return;
+
+    // Only the stroke's first line decides which figure it belongs to.
+    if (Line* touched = findConnectedLine(worklist_.front(), connectionTolerance)) {
+        joinedGroup_.clear();
+        collectJoined(joinedGroup_, touched);
+        clearLineMarks();
+        clearWalkedMarks();
+        std::vector<Line*> single(1);
+        for (Line* fresh : worklist_) {
+            single.front() = fresh;
+            recognizeRelations(joinedGroup_, single);
+            joinedGroup_.push_back(fresh);
+        }
+        joinedGroup_.clear();
+    } else {
+        recognizeRelations(lines_, worklist_);
+    }
+    trace() << "stevilo novih objektov: " << worklist_.size();
+
+    // Each new line adapts to the lines before it, new ones included.
+    for (auto& owned : newLines_) {
+        beautify(lines_.append(std::move(owned)));
+    }
+    newLines_.clear();
+    worklist_.clear();
+}
+
+Line* Scene::findConnectedLine(Line* line, double tolerance) {
+    for (Line* candidate : lines_) {
+        if (findConnection(candidate, line, tolerance) > 0) return candidate;
+    }
+    return nullptr;
+}
+
+void Scene::collectJoined(std::vector<Line*>& list, Line* line) {
+    if (line == nullptr) return;
+    // Depth first, each line appended when the walk first reaches it.
+    line->groupMark = 1;
+    list.push_back(line);
+    walkStack_.push_back({line, 0, line->constraints().begin()});
+    while (!walkStack_.empty()) {
+        WalkFrame& top = walkStack_.back();
+        if (top.next == top.line->constraints().end()) {
+            walkStack_.pop_back();
+            continue;
+        }
+        Constraint* constraint = *top.next++;
+        if (constraint->visited != 0) continue;
+        markVisited(constraint);
+        if (constraint->kind() != ConstraintKind::Connection) continue;
+        Line* other = constraint->otherLine(top.line);
+        if (other != nullptr && other->groupMark == 0) {
+            other->groupMark = 1;
+            list.push_back(other);
+            walkStack_.push_back({other, 0, other->constraints().begin()});
+        }
+    }
+}
+
+void Scene::reviseAfterDrag() {
+    if (lastMoved_ == nullptr) return;
+    clearWalkedMarks();
+    collectJoined(group_, lastMoved_);
+    clearWalkedMarks();
+    splitMovedGroup();
+    rerecognizeMoved();
+    // Nothing reads these lists until the next revision; empty, they cannot
+    // point at a line deleted in between.
+    unchangedLines_.clear();
+    lastMoved_ = nullptr;
+}
+
+void Scene::splitMovedGroup() {
+    worklist_.clear();
+    unchangedLines_.clear();
+    purgeCandidates_.clear();
+    for (Line* line : group_) {
+        line->groupMark = 0;
+        if (line->moved == 1) {
+            line->moved = 0;
+            for (Constraint* constraint : line->constraints()) {
+                constraint->invalid = 1;
+                purgeCandidates_.push_back(constraint);
+            }
+            worklist_.push_back(line);
+        } else {
+            unchangedLines_.push_back(line);
+        }
+    }
+    purgeInvalidAmong(purgeCandidates_);
+    purgeCandidates_.clear();
+}
+
+void Scene::rerecognizeMoved() {
+    group_.clear();
+    std::vector<Line*> single(1);
+    for (Line* line : worklist_) {
+        // The newest line adapts to the others, never the reverse.
+        line->renumber();
+        single.front() = line;
+        recognizeRelations(unchangedLines_, single);
+        unchangedLines_.push_back(line);
+    }
+    for (Line* line : worklist_) beautify(line);
+    group_.clear();
+    worklist_.clear();
+}
+
+}  // namespace orlek

@@ -1,0 +1,179 @@
+// Beautification: make one line satisfy its constraints towards older lines,
+// straightening it, snapping it onto its joints, then fitting length and
+// direction.
+#include <array>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "scene/CoordinateRange.h"
+#include "scene/Scene.h"
+#include "support/Trace.h"
+
+namespace orlek {
+
+namespace {
+
+// The first connection, in registration order, that joins each endpoint of
+// a line to an older line. A line's own list is in registration order, and
+// beautify never adds or removes constraints, so these stay the same for a
+// whole beautify; only their applied marks change.
+struct OlderJoints {
+    std::array<const Constraint*, 2> first{nullptr, nullptr};
+
+    explicit OlderJoints(const Line* line) {
+        for (const Constraint* c : line->constraints()) {
+            if (c->kind() != ConstraintKind::Connection) continue;
+            const std::int32_t end = c->endpointOf(line);
+            if (end != 1 && end != 2) continue;
+            if (first[end - 1] != nullptr) continue;
+            const Line* other = c->otherLine(line);
+            if (other != nullptr && other->serialId() < line->serialId()) first[end - 1] = c;
+            if (first[0] != nullptr && first[1] != nullptr) break;
+        }
+    }
+
+    JointState state(int endpoint) const {
+        if (endpoint != 1 && endpoint != 2) return JointState::free;
+        const Constraint* joint = first[endpoint - 1];
+        if (joint == nullptr) return JointState::free;
+        return joint->applied != 0 ? JointState::fixed : JointState::pending;
+    }
+};
+
+// Which endpoint of the newer line must stay, from the states of its two
+// endpoints; empty when both are held fast and nothing may move.
+std::optional<AdjustMode> adjustModeFor(JointState end1, JointState end2) {
+    if (end1 == JointState::fixed) {
+        if (end2 == JointState::fixed) return std::nullopt;
+        return AdjustMode::keepEndpoint1;
+    }
+    if (end2 != JointState::free) return AdjustMode::keepEndpoint2;
+    if (end1 == JointState::pending) return AdjustMode::keepEndpoint1;
+    return AdjustMode::aroundMidpoint;
+}
+
+// The endpoints a connection code joins: (A's, B's).
+std::pair<int, int> jointEnds(std::int32_t connectionType) {
+    return {connectionType <= 2 ? 1 : 2, connectionType % 2 == 1 ? 1 : 2};
+}
+
+std::string formatPoint(Point p) {
+    return "T: " + std::to_string(p.x) + "," + std::to_string(p.y);
+}
+
+}  // namespace
+
+bool Scene::beautify(Line* line) {
+    const auto& list = line->constraints();
+
+    for (Constraint* c : list) {
+        if (c->kind() != ConstraintKind::Horizontal || c->applied != 0) continue;
+        c->applied = 1;
+        trace() << "popravljamo na horizontalo!";
+        makeHorizontal(line);
+    }
+    for (Constraint* c : list) {
+        if (c->kind() != ConstraintKind::Vertical || c->applied != 0) continue;
+        c->applied = 1;
+        trace() << "popravljamo na vertikalo!";
+        makeVertical(line);
+    }
+
+    const OlderJoints joints(line);
+    for (Constraint* c : list) {
+        if (c->kind() != ConstraintKind::Connection || c->applied != 0) continue;
+        Line* other = c->otherLine(line);
+        if (other == nullptr || other->serialId() >= line->serialId()) continue;
+        trace() << "popravljamo stikanje, ct :" << c->connectionType();
+        trace() << "stik s crto: " << other->serialId();
+        const std::int32_t end = c->endpointOf(line);
+        const JointState otherEnd = joints.state(end == 1 ? 2 : 1);
+        // A fast other end must stay: then only this joint's endpoint moves.
+        connectLines(other, line, c->connectionType(), otherEnd == JointState::fixed ? end : 0);
+        c->applied = 1;
+    }
+
+    // No connection changes below, so the joint states hold for both passes.
+    const std::optional<AdjustMode> mode = adjustModeFor(joints.state(1), joints.state(2));
+    for (Constraint* c : list) {
+        if (c->kind() != ConstraintKind::EqualLength || c->applied != 0 || c->invalid == 1) {
+            continue;
+        }
+        const Line* other = c->otherLine(line);
+        if (other == nullptr || other->serialId() >= line->serialId()) continue;
+        if (mode) {
+            equalizeLength(other, line, *mode);
+        } else {
+            trace() << "ZLOM LENGTHA!!!!";
+            markInvalid(c);
+        }
+        c->applied = 1;
+    }
+    for (Constraint* c : list) {
+        if (c->kind() != ConstraintKind::Parallel || c->applied != 0 || c->invalid == 1) continue;
+        const Line* other = c->otherLine(line);
+        if (other == nullptr || other->serialId() >= line->serialId()) continue;
+        if (mode) {
+            alignParallel(other, line, *mode);
+        } else {
+            markInvalid(c);
+        }
+        c->applied = 1;
+    }
+    return true;
+}
+
+JointState Scene::jointState(const Line* line, int endpoint) const {
+    return OlderJoints(line).state(endpoint);
+}
+
+bool Scene::connectLines(Line* older, Line* newer, std::int32_t connectionType, int movingEnd) {
+    const auto [endOlder, endNewer] = jointEnds(connectionType);
+    const Point onOlder = *older->endpoint(endOlder);
+    const Point onNewer = *newer->endpoint(endNewer);
+    trace() << "smo v connect lines, premikali bomo tocki: ";
+    tracePoint(onOlder);
+    tracePoint(onNewer);
+    const Point shift = vectorBetween(onNewer, onOlder);
+    trace() << "ct je: " << connectionType << ", za koliko prestavi: " << formatPoint(shift);
+    if (movingEnd == 0) {
+        newer->translate(shift);
+    } else {
+        newer->moveEndpoint(movingEnd, shift);
+    }
+    return true;
+}
+
+bool Scene::makeHorizontal(Line* line) {
+    const Point mid = line->midpoint();
+    const double half = line->length() / 2.0;
+    const std::int32_t left = truncateToInt32(mid.x - half);
+    const std::int32_t right = truncateToInt32(mid.x + half);
+    // Endpoint 1 stays on the side it was on.
+    const bool ascending = line->p1().x < line->p2().x;
+    line->setEndpoint(1, Point{ascending ? left : right, mid.y});
+    line->setEndpoint(2, Point{ascending ? right : left, mid.y});
+    return true;
+}
+
+bool Scene::makeVertical(Line* line) {
+    const Point mid = line->midpoint();
+    const double half = line->length() / 2.0;
+    const std::int32_t top = truncateToInt32(mid.y - half);
+    const std::int32_t bottom = truncateToInt32(mid.y + half);
+    const bool descending = line->p1().y < line->p2().y;
+    line->setEndpoint(1, Point{mid.x, descending ? top : bottom});
+    line->setEndpoint(2, Point{mid.x, descending ? bottom : top});
+    return true;
+}
+
+Point Scene::vectorBetween(Point from, Point to) {
+    return to - from;
+}
+
+void Scene::tracePoint(Point point) {
+    trace() << formatPoint(point);
+}
+
+}  // namespace orlek

@@ -1,0 +1,138 @@
+// Recognition: which relations hold between a new line and existing lines,
+// or among the lines of one stroke. Creates and registers constraints only;
+// no line moves here.
+#include <cmath>
+
+#include "geometry/ConnectionConstraint.h"
+#include "geometry/EqualLengthConstraint.h"
+#include "geometry/HorizontalConstraint.h"
+#include "geometry/ParallelConstraint.h"
+#include "geometry/VerticalConstraint.h"
+#include "scene/Scene.h"
+#include "support/Trace.h"
+
+namespace orlek {
+
+namespace {
+
+bool isNearlyVertical(const Line* line, double tolerance) {
+    return std::fabs(std::fabs(line->angle()) - 90.0) < tolerance;
+}
+
+}  // namespace
+
+void Scene::recognizeRelations(const std::vector<Line*>& existing,
+                               const std::vector<Line*>& fresh) {
+    if (fresh.size() == 1) {
+        recognizeAgainst(existing, fresh.front());
+    } else {
+        recognizeAmong(fresh);
+    }
+}
+
+void Scene::recognizeRelations(const DrawingList<Line>& existing, const std::vector<Line*>& fresh) {
+    if (fresh.size() == 1) {
+        recognizeAgainst(existing, fresh.front());
+    } else {
+        recognizeAmong(fresh);
+    }
+}
+
+void Scene::registerStraightness(Line* line, bool announce) {
+    if (isNearlyHorizontal(line, straightTolerance)) {
+        if (announce) trace() << "Horizontal!";
+        registerConstraint(std::make_unique<HorizontalConstraint>(line));
+    } else if (isNearlyVertical(line, straightTolerance)) {
+        if (announce) trace() << "Vertical!";
+        registerConstraint(std::make_unique<VerticalConstraint>(line));
+    }
+}
+
+template <class Lines>
+void Scene::recognizeAgainst(const Lines& existing, Line* fresh) {
+    trace() << "";
+    registerStraightness(fresh, true);
+    // Only the step above can give the fresh line a vertical constraint, so
+    // one look serves the whole loop, however many constraints it gains.
+    const bool vertical = hasConstraintOfKind(fresh, ConstraintKind::Vertical);
+    for (Line* older : existing) {
+        if (const std::int32_t type = findConnection(older, fresh, connectionTolerance)) {
+            registerConstraint(std::make_unique<ConnectionConstraint>(older, fresh, type));
+        }
+        if (looksParallel(older, fresh, parallelTolerance) && !vertical) {
+            trace() << "Parallel!";
+            registerConstraint(std::make_unique<ParallelConstraint>(older, fresh));
+        }
+        if (similarLength(older, fresh, equalLengthTolerance)) {
+            registerConstraint(std::make_unique<EqualLengthConstraint>(older, fresh));
+        }
+    }
+}
+
+void Scene::recognizeAmong(const std::vector<Line*>& fresh) {
+    for (auto first = fresh.begin(); first != fresh.end(); ++first) {
+        Line* earlier = *first;
+        registerStraightness(earlier, false);
+        for (auto second = first + 1; second != fresh.end(); ++second) {
+            Line* later = *second;
+            if (const std::int32_t type = findConnection(earlier, later, connectionTolerance)) {
+                registerConstraint(std::make_unique<ConnectionConstraint>(earlier, later, type));
+            }
+            if (looksParallel(earlier, later, parallelTolerance)) {
+                registerConstraint(std::make_unique<ParallelConstraint>(earlier, later));
+            }
+            if (similarLength(earlier, later, strokeEqualLengthTolerance)) {
+                registerConstraint(std::make_unique<EqualLengthConstraint>(earlier, later));
+            }
+        }
+    }
+}
+
+std::int32_t Scene::findConnection(Line* lineA, Line* lineB, double tolerance) const {
+    for (int i = 1; i <= 2; ++i) {
+        for (int j = 1; j <= 2; ++j) {
+            if (segmentLength(*lineA->endpoint(i), *lineB->endpoint(j)) < tolerance) {
+                trace() << "ugotovili smo, da sta crti " << lineA->serialId() << " in "
+                        << lineB->serialId() << " staknjeni v "
+                        << "T" << i << " in T" << j;
+                return 2 * i + j - 2;
+            }
+        }
+    }
+    return 0;
+}
+
+bool Scene::isNearlyHorizontal(const Line* line, double tolerance) const {
+    const double angle = line->angle();
+    trace() << "Angle: " << angle;
+    return std::fabs(angle) < tolerance;
+}
+
+bool Scene::looksParallel(const Line* lineA, const Line* lineB, double tolerance) const {
+    // The first angle is kept in single precision, as it always was.
+    const auto angleA = static_cast<float>(lineA->angle());
+    double difference = std::fabs(static_cast<double>(angleA) - lineB->angle());
+    if (difference > 90.0) difference = std::fabs(difference - 180.0);
+    if (difference > parallelAngleLimit) return false;
+
+    const Point a1 = lineA->p1();
+    const Point a2 = lineA->p2();
+    const Point b1 = lineB->p1();
+    const Point b2 = lineB->p2();
+    const bool crossed = segmentLength(a1, b2) < segmentLength(a2, b2);
+    const Point partner1 = crossed ? b2 : b1;
+    const Point partner2 = crossed ? b1 : b2;
+
+    if (!similarLength(lineA, lineB, tolerance)) return false;
+    // Real lines: they take serial ids like every drawable, which later
+    // traces show.
+    const Line connector1(a1, partner1);
+    const Line connector2(a2, partner2);
+    return similarLength(&connector1, &connector2, tolerance);
+}
+
+bool Scene::similarLength(const Line* lineA, const Line* lineB, double tolerance) const {
+    return std::fabs(lineA->length() - lineB->length()) < tolerance;
+}
+
+}  // namespace orlek
