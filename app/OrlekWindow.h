@@ -1,0 +1,72 @@
+#pragma once
+
+#include <fx.h>
+
+#include <array>
+#include <memory>
+
+// The main window: toolbar, canvas, colour and width palettes, status bar.
+// It keeps no drawing state; every canvas event and drawing command goes to
+// the sketch controller.
+class OrlekWindow : public FX::FXMainWindow {
+    FXDECLARE(OrlekWindow)
+
+  public:
+    static constexpr int widthCount = 5;
+
+    explicit OrlekWindow(FX::FXApp* application);
+    ~OrlekWindow() override;
+
+    void create() override;
+
+    FX::FXCanvas* drawingCanvas() const { return canvas; }
+    FX::FXButton* lineTextCommand() const { return lineTextButton; }
+
+    enum {
+        ID_CANVAS = FX::FXMainWindow::ID_LAST,
+        ID_TUNE,
+        ID_CLEAR,
+        ID_SHOW_CONSTRAINTS,
+        ID_HIDE_CONSTRAINTS,
+        ID_SET_COLOR,
+        ID_SET_WIDTH,
+        ID_LINE_TEXT,
+        ID_LAST
+    };
+
+    long onCanvasPaint(FX::FXObject*, FX::FXSelector, void*);
+    long onCanvasLeftPress(FX::FXObject*, FX::FXSelector, void*);
+    long onCanvasLeftRelease(FX::FXObject*, FX::FXSelector, void*);
+    long onCanvasRightPress(FX::FXObject*, FX::FXSelector, void*);
+    long onCanvasRightRelease(FX::FXObject*, FX::FXSelector, void*);
+    long onCanvasMotion(FX::FXObject*, FX::FXSelector, void*);
+    long onCmdClear(FX::FXObject*, FX::FXSelector, void*);
+    long onCmdShowConstraints(FX::FXObject*, FX::FXSelector, void*);
+    long onCmdHideConstraints(FX::FXObject*, FX::FXSelector, void*);
+    long onCmdSetColor(FX::FXObject*, FX::FXSelector, void*);
+    long onCmdSetWidth(FX::FXObject*, FX::FXSelector, void*);
+    long onCmdLineText(FX::FXObject*, FX::FXSelector, void*);
+    long onCmdTune(FX::FXObject*, FX::FXSelector, void*);
+
+  protected:
+    OrlekWindow() = default;
+
+  private:
+    // Widgets; the toolkit destroys them with the window.
+    FX::FXVerticalFrame* contents = nullptr;
+    FX::FXHorizontalFrame* body = nullptr;
+    FX::FXStatusBar* statusbar = nullptr;
+    FX::FXHorizontalFrame* toolbar = nullptr;
+    FX::FXVerticalFrame* canvasFrame = nullptr;
+    FX::FXVerticalFrame* sidePanel = nullptr;
+    FX::FXButton* showButton = nullptr;
+    FX::FXButton* hideButton = nullptr;
+    FX::FXButton* colorSwatch = nullptr;
+    std::array<FX::FXButton*, widthCount> widthButtons{};
+    FX::FXCanvas* canvas = nullptr;
+    FX::FXButton* lineTextButton = nullptr;
+
+    // Icons are not owned by the buttons that show them.
+    std::array<std::unique_ptr<FX::FXIcon>, 6> toolbarIcons;
+    std::array<std::unique_ptr<FX::FXIcon>, widthCount> widthIcons;
+};
