@@ -1,14 +1,148 @@
-// Placeholder until the tuner lands: an empty dialog with an OK button.
 #include "tuning/TunerWindow.h"
 
-FXIMPLEMENT(TunerWindow, FX::FXDialogBox, nullptr, 0)
+#include "app/FoxPainter.h"
+#include "tuning/TolerancePictures.h"
 
-TunerWindow::TunerWindow(FX::FXWindow* owner, orlek::RecognizerParameters& parameters,
-                         orlek::StrokeSegmenter& segmenter)
-    : FX::FXDialogBox(owner, "Orlek - AI", FX::DECOR_TITLE | FX::DECOR_BORDER | FX::DECOR_RESIZE,
-                      0, 0, 600, 500, 5, 5, 5, 5, 0, 0),
-      parameters_(&parameters),
-      segmenter_(&segmenter) {
-    new FX::FXButton(this, "OK", nullptr, this, FX::FXDialogBox::ID_ACCEPT,
-                     FX::BUTTON_NORMAL | FX::LAYOUT_RIGHT, 0, 0, 0, 0, 25, 25, 5, 5);
+using namespace FX;
+
+// clang-format off
+FXDEFMAP(TunerWindow) TunerWindowMap[] = {
+    FXMAPFUNC(SEL_CHANGED, TunerWindow::ID_CONNECTION, TunerWindow::onConnectionPreview),
+    FXMAPFUNC(SEL_UPDATE, TunerWindow::ID_CONNECTION_CANVAS, TunerWindow::onConnectionPreview),
+    FXMAPFUNC(SEL_CHANGED, TunerWindow::ID_ANGLE, TunerWindow::onAnglePreview),
+    FXMAPFUNC(SEL_UPDATE, TunerWindow::ID_ANGLE_CANVAS, TunerWindow::onAnglePreview),
+    FXMAPFUNC(SEL_UPDATE, TunerWindow::ID_PREVIEW_CANVAS, TunerWindow::onPreviewUpdate),
+    FXMAPFUNC(SEL_CHANGED, TunerWindow::ID_SPLIT, TunerWindow::onPreviewSegment),
+    FXMAPFUNC(SEL_CHANGED, TunerWindow::ID_MERGE, TunerWindow::onPreviewSegment),
+    FXMAPFUNC(SEL_LEFTBUTTONPRESS, TunerWindow::ID_PREVIEW_CANVAS, TunerWindow::onPreviewPress),
+    FXMAPFUNC(SEL_LEFTBUTTONRELEASE, TunerWindow::ID_PREVIEW_CANVAS, TunerWindow::onPreviewSegment),
+    FXMAPFUNC(SEL_MOTION, TunerWindow::ID_PREVIEW_CANVAS, TunerWindow::onPreviewMotion),
+};
+// clang-format on
+
+FXIMPLEMENT(TunerWindow, FXDialogBox, TunerWindowMap, ARRAYNUMBER(TunerWindowMap))
+
+namespace {
+
+// The Connection and Angle pictures sit in a box of fixed size, centred.
+constexpr FXuint pictureBox =
+    FRAME_RIDGE | LAYOUT_FIX_WIDTH | LAYOUT_FIX_HEIGHT | LAYOUT_CENTER_X | LAYOUT_CENTER_Y;
+constexpr FXint pictureBoxWidth = 250;
+constexpr FXint pictureBoxHeight = 290;
+constexpr FXuint previewBox =
+    FRAME_RIDGE | LAYOUT_FILL_X | LAYOUT_FILL_Y | LAYOUT_CENTER_X | LAYOUT_CENTER_Y;
+
+// One shutter section: a group box holding the question, the canvas and,
+// below it, room for the sliders (the frame returned).
+FXVerticalFrame* addSection(FXShutter* shutter, const FXString& title, FXuint boxOptions,
+                            FXint boxWidth, FXint boxHeight, const FXString& question,
+                            FXObject* target, FXSelector canvasId, FXCanvas*& canvas) {
+    auto* item = new FXShutterItem(shutter, title, nullptr, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0,
+                                   0, 10, 10, 10, 10, 10, 10);
+    auto* row = new FXHorizontalFrame(
+        item->getContent(), LAYOUT_FILL_X | LAYOUT_FILL_Y | LAYOUT_CENTER_X | LAYOUT_CENTER_Y, 0, 0,
+        0, 0, 4, 4, 4, 4, 4, 4);
+    auto* box = new FXGroupBox(row, FXString::null, boxOptions, 0, 0, boxWidth, boxHeight, 4, 4, 4,
+                               4, 4, 4);
+    auto* column =
+        new FXVerticalFrame(box, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
+    new FXLabel(column, question, nullptr, LAYOUT_CENTER_X, 0, 0, 0, 0, 2, 2, 2, 2);
+    canvas = new FXCanvas(column, target, canvasId, FRAME_SUNKEN | LAYOUT_FILL_X | LAYOUT_FILL_Y);
+    return column;
+}
+
+void addSlider(FXComposite* parent, FXDataTarget& target, FXint lowest, FXint highest) {
+    auto* slider = new FXSlider(parent, &target, FXDataTarget::ID_VALUE,
+                                SLIDER_INSIDE_BAR | LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0);
+    slider->setRange(lowest, highest);
+}
+
+}  // namespace
+
+TunerWindow::TunerWindow(FXWindow* ownerWindow, orlek::RecognizerParameters& sharedParameters,
+                         orlek::StrokeSegmenter& sharedSegmenter)
+    : FXDialogBox(ownerWindow, "Orlek - AI", DECOR_TITLE | DECOR_BORDER | DECOR_RESIZE, 0, 0, 600,
+                  500, 5, 5, 5, 5, 0, 0),
+      parameters(&sharedParameters),
+      connectionTarget(sharedParameters.connectionTolerance, this, ID_CONNECTION),
+      angleTarget(sharedParameters.angleTolerance, this, ID_ANGLE),
+      preview(std::make_unique<orlek::TunerPreview>(sharedSegmenter)),
+      splitTarget(sharedParameters.splitTolerance, this, ID_SPLIT),
+      mergeTarget(sharedParameters.mergeTolerance, this, ID_MERGE) {
+    auto* outer =
+        new FXVerticalFrame(this, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
+    auto* shutter = new FXShutter(outer, nullptr, 0, FRAME_SUNKEN | LAYOUT_FILL_X | LAYOUT_FILL_Y,
+                                  0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+
+    auto* connection =
+        addSection(shutter, "Connection", pictureBox, pictureBoxWidth, pictureBoxHeight,
+                   "Kaj je zate se stik crt?", this, ID_CONNECTION_CANVAS, connectionCanvas);
+    addSlider(connection, connectionTarget, 0, 50);
+
+    auto* angle =
+        addSection(shutter, "Angle", pictureBox, pictureBoxWidth, pictureBoxHeight,
+                   "Kaj je zate se navpicna/vodoravna crta?", this, ID_ANGLE_CANVAS, angleCanvas);
+    addSlider(angle, angleTarget, 0, 50);
+
+    auto* recognizer =
+        addSection(shutter, "Recognizer", previewBox, 0, 0, "Set the recognizer parameters.", this,
+                   ID_PREVIEW_CANVAS, previewCanvas);
+    // The split slider reaches 0; the segmenter accepts a piece that lies
+    // wholly on its chord, so every stroke is still cut at that setting.
+    addSlider(recognizer, splitTarget, 0, 10);
+    addSlider(recognizer, mergeTarget, 0, 5);
+
+    new FXHorizontalSeparator(outer, SEPARATOR_GROOVE | LAYOUT_FILL_X, 0, 0, 0, 0, 10, 10, 10, 5);
+    auto* buttons =
+        new FXHorizontalFrame(outer, LAYOUT_FILL_X | LAYOUT_CENTER_X, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
+    new FXButton(buttons, "OK", nullptr, this, ID_ACCEPT, BUTTON_NORMAL | LAYOUT_RIGHT, 0, 0, 0, 0,
+                 25, 25, 5, 5);
+}
+
+TunerWindow::~TunerWindow() = default;
+
+long TunerWindow::onConnectionPreview(FXObject*, FXSelector, void*) {
+    FXDCWindow dc(connectionCanvas);
+    FoxPainter painter(dc);
+    orlek::drawConnectionPicture(painter, connectionCanvas->getWidth(),
+                                 connectionCanvas->getHeight(), parameters->connectionTolerance);
+    return 1;
+}
+
+long TunerWindow::onAnglePreview(FXObject*, FXSelector, void*) {
+    FXDCWindow dc(angleCanvas);
+    FoxPainter painter(dc);
+    orlek::drawAnglePicture(painter, angleCanvas->getWidth(), angleCanvas->getHeight(),
+                            parameters->angleTolerance);
+    return 1;
+}
+
+// The scratch canvas keeps what was drawn on it until the next press,
+// release or Recognizer slider change.
+long TunerWindow::onPreviewUpdate(FXObject*, FXSelector, void*) {
+    return 1;
+}
+
+long TunerWindow::onPreviewPress(FXObject*, FXSelector, void*) {
+    FXDCWindow dc(previewCanvas);
+    FoxPainter painter(dc);
+    preview->press(painter, previewCanvas->getWidth(), previewCanvas->getHeight());
+    return 1;
+}
+
+long TunerWindow::onPreviewMotion(FXObject*, FXSelector, void* ptr) {
+    if (!preview->previewDrawing()) return 1;
+    const auto* event = static_cast<const FXEvent*>(ptr);
+    FXDCWindow dc(previewCanvas);
+    FoxPainter painter(dc);
+    preview->motion(painter, orlek::Point{event->last_x, event->last_y},
+                    orlek::Point{event->win_x, event->win_y});
+    return 1;
+}
+
+long TunerWindow::onPreviewSegment(FXObject*, FXSelector, void*) {
+    FXDCWindow dc(previewCanvas);
+    FoxPainter painter(dc);
+    preview->segment(painter, previewCanvas->getWidth(), previewCanvas->getHeight());
+    return 1;
 }

@@ -2,22 +2,58 @@
 
 #include <fx.h>
 
+#include <memory>
+
 #include "stroke/StrokeSegmenter.h"
 #include "tuning/RecognizerParameters.h"
+#include "tuning/TunerPreview.h"
 
-// The modal tuner dialog: sliders bound to the shared tolerances and three
-// preview canvases.
+// The modal tuner dialog: sliders bound to four of the shared tolerances,
+// pictures of what the Connection and Angle tolerances mean, and a scratch
+// canvas whose stroke is cut with the current split and merge tolerances.
+// The sliders write straight into the shared record, so the main canvas
+// uses the new values for its next stroke however the dialog is closed.
 class TunerWindow : public FX::FXDialogBox {
     FXDECLARE(TunerWindow)
 
-public:
-    TunerWindow(FX::FXWindow* owner, orlek::RecognizerParameters& parameters,
-                orlek::StrokeSegmenter& segmenter);
+  public:
+    // Neither the record nor the segmenter is owned; both outlive the dialog.
+    TunerWindow(FX::FXWindow* ownerWindow, orlek::RecognizerParameters& sharedParameters,
+                orlek::StrokeSegmenter& sharedSegmenter);
+    ~TunerWindow() override;
 
-protected:
+    enum {
+        ID_CONNECTION = FX::FXDialogBox::ID_LAST,
+        ID_CONNECTION_CANVAS,
+        ID_ANGLE,
+        ID_ANGLE_CANVAS,
+        ID_PREVIEW_CANVAS,
+        ID_SPLIT,
+        ID_MERGE,
+        ID_LAST
+    };
+
+    long onConnectionPreview(FX::FXObject*, FX::FXSelector, void*);
+    long onAnglePreview(FX::FXObject*, FX::FXSelector, void*);
+    long onPreviewUpdate(FX::FXObject*, FX::FXSelector, void*);
+    long onPreviewPress(FX::FXObject*, FX::FXSelector, void*);
+    long onPreviewMotion(FX::FXObject*, FX::FXSelector, void*);
+    long onPreviewSegment(FX::FXObject*, FX::FXSelector, void*);
+
+  protected:
     TunerWindow() = default;
 
-private:
-    orlek::RecognizerParameters* parameters_ = nullptr;
-    orlek::StrokeSegmenter* segmenter_ = nullptr;
+  private:
+    orlek::RecognizerParameters* parameters = nullptr;
+    // Widgets belong to the dialog's widget tree.
+    FX::FXCanvas* connectionCanvas = nullptr;
+    FX::FXDataTarget connectionTarget;
+    FX::FXCanvas* angleCanvas = nullptr;
+    FX::FXDataTarget angleTarget;
+    FX::FXCanvas* previewCanvas = nullptr;
+    // The scratch canvas's stroke, cut with the shared segmenter; absent only
+    // in the toolkit's default-constructed instance.
+    std::unique_ptr<orlek::TunerPreview> preview;
+    FX::FXDataTarget splitTarget;
+    FX::FXDataTarget mergeTarget;
 };
