@@ -1,0 +1,81 @@
+#include "replay/ReplaySession.h"
+
+#include "geometry/GraphicObject.h"
+#include "replay/JsonWriter.h"
+#include "replay/SvgPainter.h"
+
+namespace orlek {
+
+ReplaySession::FreshNumbering::FreshNumbering() {
+    GraphicObject::resetSerialCounter();
+}
+
+ReplaySession::ReplaySession(int canvasWidth, int canvasHeight)
+    : canvas_(canvasWidth, canvasHeight), controller_(canvas_, lineTextButton_) {}
+
+void ReplaySession::play(const ScriptEvent& event) {
+    using Kind = ScriptEvent::Kind;
+    const bool left = event.button == ScriptEvent::Button::left;
+    switch (event.kind) {
+        case Kind::press:
+            if (left) {
+                controller_.leftButtonPress(event.point, event.clickCount);
+            } else {
+                controller_.rightButtonPress(event.point, event.clickCount);
+            }
+            break;
+        case Kind::release:
+            if (left) {
+                controller_.leftRelease(event.point);
+            } else {
+                controller_.rightRelease(event.point);
+            }
+            break;
+        case Kind::motion:
+            controller_.motion(event.point);
+            break;
+        case Kind::clear:
+            controller_.clearAll();
+            controller_.redraw();
+            break;
+        case Kind::show:
+            controller_.setConstraintsShown(true);
+            controller_.redraw();
+            break;
+        case Kind::hide:
+            controller_.setConstraintsShown(false);
+            controller_.redraw();
+            break;
+        case Kind::setWidth:
+            controller_.setPenWidth(event.width);
+            controller_.redraw();
+            break;
+        case Kind::setColor:
+            controller_.setPenColor(event.color);
+            controller_.redraw();
+            break;
+        case Kind::expose:
+            controller_.redraw();
+            break;
+    }
+}
+
+void ReplaySession::playAll(const std::vector<ScriptEvent>& events) {
+    for (const ScriptEvent& event : events) play(event);
+}
+
+std::string ReplaySession::svg() {
+    SvgPainter painter(canvas_.width(), canvas_.height());
+    canvas_.setTarget(&painter);
+    controller_.redraw();
+    canvas_.setTarget(nullptr);
+    return painter.document();
+}
+
+std::string ReplaySession::json() const {
+    return drawingJson(
+        controller_.lines(), controller_.constraints(),
+        DrawingView{canvas_.width(), canvas_.height(), controller_.constraintsShown()});
+}
+
+}  // namespace orlek

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "interaction/SketchController.h"
+#include "replay/ReplayCanvas.h"
+#include "replay/ScriptParser.h"
+
+namespace orlek {
+
+// Plays script events through the same sketch controller the program uses,
+// as the main window's handlers would deliver them, on a canvas without a
+// screen. Like a fresh start of the program, a session numbers its objects
+// from 1; only one session may live at a time.
+class ReplaySession {
+  public:
+    ReplaySession(int canvasWidth, int canvasHeight);
+    explicit ReplaySession(const Script& script)
+        : ReplaySession(script.canvasWidth, script.canvasHeight) {}
+
+    void play(const ScriptEvent& event);
+    void playAll(const std::vector<ScriptEvent>& events);
+
+    // The drawing as a full repaint shows it, as an SVG document.
+    std::string svg();
+    // The drawing's lines and constraints as JSON.
+    std::string json() const;
+
+    SketchController& controller() { return controller_; }
+
+  private:
+    // Restarts the serial ids before the controller makes any object.
+    struct FreshNumbering {
+        FreshNumbering();
+    };
+
+    FreshNumbering numbering_;
+    ReplayCanvas canvas_;
+    ReplayCommandSwitch lineTextButton_;
+    SketchController controller_;
+};
+
+}  // namespace orlek

@@ -1,0 +1,160 @@
+#include "replay/ReplayTool.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "replay/AtomicFile.h"
+#include "replay/ReplaySession.h"
+#include "replay/ScriptParser.h"
+#include "support/Trace.h"
+
+namespace orlek {
+
+namespace {
+
+constexpr const char* programName = "orlek-replay";
+constexpr const char* usage =
+    "usage: orlek-replay [--svg FILE] [--json FILE] [SCRIPT]\n"
+    "Plays a recorded gesture script (standard input when SCRIPT is absent or -)\n"
+    "through the sketch controller, prints its trace lines and writes the drawing.\n"
+    "  --svg FILE   write the final drawing as SVG\n"
+    "  --json FILE  write the final lines and constraints as JSON\n"
+    "  --help       show this text\n";
+
+// Trace lines for standard output without a flush after each: the same
+// bytes as the program prints, without a system call per line.
+class BufferedStdoutSink : public TraceSink {
+  public:
+    void writeLine(std::string_view line) override {
+        std::fwrite(line.data(), 1, line.size(), stdout);
+        std::fputc('\n', stdout);
+    }
+};
+
+class InstalledSink {
+  public:
+    explicit InstalledSink(TraceSink& sink) { setTraceSink(&sink); }
+    ~InstalledSink() { setTraceSink(nullptr); }
+    InstalledSink(const InstalledSink&) = delete;
+    InstalledSink& operator=(const InstalledSink&) = delete;
+};
+
+bool readAll(std::FILE* file, std::string& text) {
+    char buffer[1 << 16];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
+    return std::ferror(file) == 0;
+}
+
+// Reads the script; on failure prints why and returns false.
+bool readScript(const std::string& path, std::string& text) {
+    if (path == "-") {
+        if (readAll(stdin, text)) return true;
+        std::fprintf(stderr, "%s: cannot read the script from standard input: %s\n", programName,
+                     std::strerror(errno));
+        return false;
+    }
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file != nullptr) {
+        const bool ok = readAll(file, text);
+        const int error = errno;
+        std::fclose(file);
+        if (ok) return true;
+        errno = error;
+    }
+    std::fprintf(stderr, "%s: cannot read script '%s': %s\n", programName, path.c_str(),
+                 std::strerror(errno));
+    return false;
+}
+
+bool writeOutput(const std::optional<std::string>& path, const std::string& content) {
+    if (!path) return true;
+    std::string error;
+    if (writeFileAtomically(*path, content, error)) return true;
+    std::fprintf(stderr, "%s: cannot write '%s': %s\n", programName, path->c_str(), error.c_str());
+    return false;
+}
+
+}  // namespace
+
+OptionsResult parseReplayOptions(const std::vector<std::string_view>& args) {
+    OptionsResult result;
+    ReplayOptions& options = result.options;
+    bool scriptSeen = false;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        if (!optionsEnded && (arg == "--svg" || arg == "--json")) {
+            std::optional<std::string>& target =
+                arg == "--svg" ? options.svgPath : options.jsonPath;
+            if (target) {
+                result.error = std::string(arg) + " given twice";
+                return result;
+            }
+            if (i + 1 == args.size() || args[i + 1].empty()) {
+                result.error = std::string(arg) + " needs a file name";
+                return result;
+            }
+            target = std::string(args[++i]);
+        } else if (!optionsEnded && (arg == "--help" || arg == "-h")) {
+            options.help = true;
+        } else if (!optionsEnded && arg == "--") {
+            optionsEnded = true;
+        } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
+            result.error = "unknown option '" + std::string(arg) + "'";
+            return result;
+        } else if (scriptSeen) {
+            result.error = "more than one script given";
+            return result;
+        } else {
+            options.scriptPath = std::string(arg);
+            scriptSeen = true;
+        }
+    }
+    if (scriptSeen && options.scriptPath.empty()) result.error = "empty script name";
+    return result;
+}
+
+int runReplayTool(int argc, const char* const* argv) {
+    const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const OptionsResult parsed = parseReplayOptions(args);
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "%s: %s\n%s", programName, parsed.error.c_str(), usage);
+        return exitBadInput;
+    }
+    const ReplayOptions& options = parsed.options;
+    if (options.help) {
+        std::fputs(usage, stdout);
+        return exitOk;
+    }
+
+    std::string text;
+    if (!readScript(options.scriptPath, text)) return exitBadInput;
+    // The whole script is checked before anything runs or is written.
+    const ParseResult script = parseScript(text);
+    if (!script.ok()) {
+        const std::string name = options.scriptPath == "-" ? "<stdin>" : options.scriptPath;
+        std::fprintf(stderr, "%s: %s: line %zu: %s\n", programName, name.c_str(),
+                     script.error->lineNumber, script.error->message.c_str());
+        return exitBadInput;
+    }
+    text = std::string();
+
+    ReplaySession session(script.script);
+    {
+        BufferedStdoutSink sink;
+        InstalledSink installed(sink);
+        session.playAll(script.script.events);
+    }
+    if (std::fflush(stdout) != 0) {
+        std::fprintf(stderr, "%s: cannot write the trace: %s\n", programName, std::strerror(errno));
+        return exitOutputFailed;
+    }
+
+    if (options.svgPath && !writeOutput(options.svgPath, session.svg())) return exitOutputFailed;
+    if (!writeOutput(options.jsonPath, session.json())) return exitOutputFailed;
+    return exitOk;
+}
+
+}  // namespace orlek

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orlek {
+
+// orlek-replay [--svg FILE] [--json FILE] [SCRIPT]
+struct ReplayOptions {
+    std::string scriptPath = "-";  // "-": standard input
+    std::optional<std::string> svgPath;
+    std::optional<std::string> jsonPath;
+    bool help = false;
+};
+
+struct OptionsResult {
+    ReplayOptions options;
+    std::string error;  // empty when the command line is sound
+};
+
+// The arguments after the program name.
+OptionsResult parseReplayOptions(const std::vector<std::string_view>& args);
+
+// Exit statuses of the tool.
+inline constexpr int exitOk = 0;
+inline constexpr int exitOutputFailed = 1;  // an output file could not be written
+inline constexpr int exitBadInput = 2;      // bad options, unreadable or malformed script
+
+// The whole program: reads the script, prints the trace lines the program
+// would print for it on standard output, then writes the requested files.
+int runReplayTool(int argc, const char* const* argv);
+
+}  // namespace orlek

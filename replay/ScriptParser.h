@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "geometry/LineColor.h"
+#include "geometry/Point.h"
+
+namespace orlek {
+
+// One recorded canvas gesture or window command of a replay script.
+struct ScriptEvent {
+    enum class Kind : std::uint8_t {
+        press,     // button, clickCount, point
+        release,   // button, point
+        motion,    // point
+        clear,     // Clear screen
+        show,      // Show constraints
+        hide,      // Hide constraints
+        setWidth,  // width
+        setColor,  // color
+        expose,    // a full repaint of the canvas
+    };
+    enum class Button : std::uint8_t { left, right };
+
+    Kind kind = Kind::expose;
+    Button button = Button::left;
+    std::uint8_t clickCount = 1;
+    std::uint8_t width = 0;
+    LineColor color;
+    Point point;
+    std::size_t lineNumber = 0;  // where the event stands in the script, from 1
+
+    friend bool operator==(const ScriptEvent&, const ScriptEvent&) = default;
+};
+
+struct Script {
+    static constexpr int defaultCanvasWidth = 800;
+    static constexpr int defaultCanvasHeight = 600;
+
+    int canvasWidth = defaultCanvasWidth;
+    int canvasHeight = defaultCanvasHeight;
+    std::vector<ScriptEvent> events;
+};
+
+struct ScriptError {
+    std::size_t lineNumber = 0;
+    std::string message;  // what is wrong, without the line number
+};
+
+struct ParseResult {
+    Script script;                     // empty when there is an error
+    std::optional<ScriptError> error;  // the first malformed line
+
+    bool ok() const { return !error.has_value(); }
+};
+
+// Reads a whole replay script. Any bytes are accepted as input: a malformed
+// line gives an error naming it, never an exception or a partial script.
+ParseResult parseScript(std::string_view text);
+
+// The eight colours of the pen palette, in the palette's order.
+inline constexpr LineColor penPalette[] = {
+    {0, 0, 0},     {127, 127, 127}, {255, 0, 0},   {255, 255, 0},
+    {255, 0, 255}, {0, 255, 0},     {0, 255, 255}, {0, 0, 255},
+};
+inline constexpr int minPenWidth = 1;
+inline constexpr int maxPenWidth = 5;
+
+}  // namespace orlek

@@ -1,0 +1,5 @@
+#include "replay/ReplayTool.h"
+
+int main(int argc, char** argv) {
+    return orlek::runReplayTool(argc, argv);
+}
