@@ -34,7 +34,9 @@ foreach(script ${ORLEK_SCRIPT_TESTS})
   get_filename_component(name ${script} NAME_WE)
   add_test(NAME script_${name} COMMAND bash ${script} ${CMAKE_BINARY_DIR})
   if(name MATCHES "^x_")
-    set_tests_properties(script_${name} PROPERTIES LABELS gui RUN_SERIAL TRUE TIMEOUT 600)
+    # Exit status 77: Xvfb or xdotool is not installed here.
+    set_tests_properties(script_${name} PROPERTIES LABELS gui RUN_SERIAL TRUE TIMEOUT 600
+                         SKIP_RETURN_CODE 77)
   else()
     set_tests_properties(script_${name} PROPERTIES LABELS script TIMEOUT 600)
   endif()
