@@ -1,15 +1,102 @@
-// Placeholder until the segmenter lands: queues nothing.
 #include "stroke/StrokeSegmenter.h"
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <utility>
+
+#include "stroke/LeastSquaresSums.h"
+#include "support/Trace.h"
+
 namespace orlek {
+
+namespace {
+
+// A computed coordinate as a pixel: truncated toward zero, and clamped to the
+// int32 range first, since converting an out-of-range real is undefined.
+std::int32_t toCoordinate(double value) {
+    if (std::isnan(value)) return 0;
+    constexpr double lowest = std::numeric_limits<std::int32_t>::min();
+    constexpr double highest = std::numeric_limits<std::int32_t>::max();
+    if (value <= lowest) return std::numeric_limits<std::int32_t>::min();
+    if (value >= highest) return std::numeric_limits<std::int32_t>::max();
+    return static_cast<std::int32_t>(value);
+}
+
+}  // namespace
 
 StrokeSegmenter::StrokeSegmenter(const RecognizerParameters& parameters)
     : parameters_(parameters) {}
 
 StrokeSegmenter::~StrokeSegmenter() = default;
 
-bool StrokeSegmenter::segment(const Stroke&) { return true; }
+bool StrokeSegmenter::segment(const Stroke& stroke) {
+    loadPoints(stroke);
+    if (auto line = fitStraightLine(parameters_.straightTolerance, stroke)) {
+        lineQueue_.push(std::move(line));
+    } else {
+        findComplexLines();
+    }
+    return true;
+}
 
-std::unique_ptr<Line> StrokeSegmenter::nextLine() { return nullptr; }
+std::unique_ptr<Line> StrokeSegmenter::nextLine() {
+    return lineQueue_.pop();
+}
+
+void StrokeSegmenter::loadPoints(const Stroke& stroke) {
+    strokePoints_ = stroke.points();
+}
+
+std::unique_ptr<Line> StrokeSegmenter::fitStraightLine(float tolerance, const Stroke& stroke) {
+    // The fit is made relative to the integer centre of the bounding box.
+    const std::int64_t cx = (std::int64_t{stroke.maxX()} + stroke.minX()) / 2;
+    const std::int64_t cy = (std::int64_t{stroke.maxY()} + stroke.minY()) / 2;
+    const std::vector<Point>& points = stroke.points();
+
+    LeastSquaresSums sums;
+    for (const Point& p : points) sums.add(p.x - cx, p.y - cy);
+
+    if (sums.allShareOneX()) {
+        // No slope to fit, and no tolerance to test: the box is the line.
+        trace() << "Navpicna crta :)";
+        return std::make_unique<Line>(Point{stroke.minX(), stroke.minY()},
+                                      Point{stroke.maxX(), stroke.maxY()});
+    }
+
+    // Single precision, as every recorded fit was made. The numerator and the
+    // (positive) denominator stay below 2^127, so neither conversion overflows.
+    const float m =
+        static_cast<float>(sums.slopeNumerator()) / static_cast<float>(sums.slopeDenominator());
+    const float inverseCount = 1.0f / static_cast<float>(points.size());
+    const float b =
+        (static_cast<float>(sums.sumY) - m * static_cast<float>(sums.sumX)) * inverseCount;
+    const float theta = std::atan(m);
+    trace() << "y=" << m << "*x"
+            << "+" << b;
+
+    const float k = 1.0f / std::sqrt(m * m + 1.0f);
+    float distanceSum = 0.0f;
+    for (const Point& p : points) {
+        const auto dx = static_cast<float>(p.x - cx);
+        const auto dy = static_cast<float>(p.y - cy);
+        distanceSum += std::fabs(m * dx - dy + b) * k;
+    }
+    const float meanDistance = distanceSum * inverseCount;
+    if (!(meanDistance < tolerance)) return nullptr;
+
+    // Centred on the box, as long as its diagonal; cos(theta) > 0, so endpoint
+    // 1 is the end with the larger x.
+    const auto width = static_cast<double>(std::int64_t{stroke.maxX()} - stroke.minX());
+    const auto height = static_cast<double>(std::int64_t{stroke.maxY()} - stroke.minY());
+    const double half = 0.5 * std::sqrt(width * width + height * height);
+    const double alongX = half * std::cos(static_cast<double>(theta));
+    const double alongY = half * std::sin(static_cast<double>(theta));
+    const auto centreX = static_cast<double>(cx);
+    const auto centreY = static_cast<double>(cy);
+    return std::make_unique<Line>(
+        Point{toCoordinate(centreX + alongX), toCoordinate(centreY + alongY)},
+        Point{toCoordinate(centreX - alongX), toCoordinate(centreY - alongY)});
+}
 
 }  // namespace orlek

@@ -1,26 +1,77 @@
 #pragma once
 
+#include <cstddef>
+#include <list>
 #include <memory>
+#include <vector>
 
 #include "geometry/Line.h"
+#include "geometry/Point.h"
+#include "stroke/LineQueue.h"
 #include "stroke/Stroke.h"
 #include "tuning/RecognizerParameters.h"
 
 namespace orlek {
 
+// Candidate corners of a stroke, in stroke order; copies of stroke points.
+using CornerList = std::list<Point>;
+
 // Cuts a finished stroke into straight lines and hands them out oldest first.
+// A stroke that fits one line well enough becomes that line; any other is cut
+// at its corners (findComplexLines). Tolerances are read at the moment of use,
+// so a change made in the tuner applies to the next stroke.
 class StrokeSegmenter {
-public:
+  public:
     explicit StrokeSegmenter(const RecognizerParameters& parameters);
     ~StrokeSegmenter();
+    StrokeSegmenter(const StrokeSegmenter&) = delete;
+    StrokeSegmenter& operator=(const StrokeSegmenter&) = delete;
 
     // Segments one stroke and queues its lines. Always true.
     bool segment(const Stroke& stroke);
     // The oldest queued line, or nullptr when none is left. The caller owns it.
     std::unique_ptr<Line> nextLine();
 
-private:
+    // The steps of segment, open so that tests can drive them one at a time.
+
+    // Copies the stroke's points into strokePoints().
+    void loadPoints(const Stroke& stroke);
+    const std::vector<Point>& strokePoints() const { return strokePoints_; }
+
+    // The whole stroke as one line when the mean distance of its points from
+    // their least-squares line is below `tolerance`; otherwise nullptr.
+    std::unique_ptr<Line> fitStraightLine(float tolerance, const Stroke& stroke);
+
+    // Cuts strokePoints() at its corners and queues one line per piece.
+    void findComplexLines();
+    // Candidate corners: the ends and the inner points on the bounding box,
+    // with runs of equal y, then of equal x, thinned to their two ends.
+    CornerList extremePoints() const;
+    // The first position at or after `start` whose point equals `point`;
+    // strokePoints().size() when there is none.
+    std::size_t findPointNode(std::size_t start, Point point) const;
+    // The piece test over the points from `from` (included) to `to`
+    // (excluded). Split mode tests them against the chord and, when they lie
+    // too far from it, inserts their farthest point before `position` and
+    // returns false. Merge mode fits one line through them and removes
+    // `position` (true) when they lie close enough to it.
+    bool getPointPos(CornerList& corners, CornerList::iterator position, std::size_t from,
+                     std::size_t to, float tolerance, bool mergeMode) const;
+
+  private:
+    bool splitTest(CornerList& corners, CornerList::iterator position, std::size_t from,
+                   std::size_t to, float tolerance) const;
+    bool mergeTest(CornerList& corners, CornerList::iterator position, std::size_t from,
+                   std::size_t to, float tolerance) const;
+    void splitPieces(CornerList& corners) const;
+    void mergePieces(CornerList& corners) const;
+    void removeStraightCorners(CornerList& corners) const;
+    void removeShortPieces(CornerList& corners) const;
+    void queuePieces(const CornerList& corners);
+
     const RecognizerParameters& parameters_;
+    LineQueue lineQueue_;
+    std::vector<Point> strokePoints_;
 };
 
 }  // namespace orlek

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <fstream>
+#include <initializer_list>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "geometry/Point.h"
+#include "stroke/Stroke.h"
+#include "stroke/StrokeSegmenter.h"
+
+namespace orlek::testing_support {
+
+// A stroke as the controller records it: press at the first position, one
+// motion to each further position, release at the last one.
+inline Stroke drawnStroke(const std::vector<Point>& positions) {
+    Stroke stroke;
+    if (positions.empty()) return stroke;
+    Point previous = positions.front();
+    Point current = positions.front();
+    stroke.appendSegment(previous, current);  // the press
+    for (std::size_t i = 1; i < positions.size(); ++i) {
+        previous = current;
+        current = positions[i];
+        stroke.appendSegment(previous, current);
+    }
+    stroke.appendSegment(current, current);  // the release
+    return stroke;
+}
+
+inline Stroke strokeOf(std::initializer_list<Point> points) {
+    Stroke stroke;
+    for (const Point& p : points) stroke.append(p);
+    return stroke;
+}
+
+struct LineEnds {
+    Point p1, p2;
+    friend bool operator==(const LineEnds&, const LineEnds&) = default;
+};
+
+inline std::ostream& operator<<(std::ostream& out, const LineEnds& line) {
+    return out << "(" << line.p1.x << "," << line.p1.y << ")-(" << line.p2.x << "," << line.p2.y
+               << ")";
+}
+
+// Takes every queued line.
+inline std::vector<LineEnds> takeLines(StrokeSegmenter& segmenter) {
+    std::vector<LineEnds> lines;
+    while (auto line = segmenter.nextLine()) lines.push_back({line->p1(), line->p2()});
+    return lines;
+}
+
+// The lines of a golden trace file under tests/data/segmenter.
+inline std::vector<std::string> goldenTrace(const std::string& name) {
+    std::ifstream in(std::string(ORLEK_TEST_DATA_DIR) + "/segmenter/" + name);
+    std::vector<std::string> lines;
+    std::string line;
+    while (std::getline(in, line)) lines.push_back(line);
+    return lines;
+}
+
+}  // namespace orlek::testing_support
