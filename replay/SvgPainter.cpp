@@ -28,6 +28,11 @@ std::string number(double value) {
     return std::string(buffer, ec == std::errc{} ? end : buffer);
 }
 
+// Arc ends to a thousandth of a pixel, so that cos(90 degrees) prints as 0.
+double rounded(double value) {
+    return std::round(value * 1000.0) / 1000.0;
+}
+
 std::string colour(LineColor c) {
     char buffer[8];
     std::snprintf(buffer, sizeof buffer, "#%02x%02x%02x", c.red, c.green, c.blue);
@@ -94,7 +99,8 @@ void SvgPainter::drawArc(int x, int y, int width, int height, int startAngle, in
         // Angles run counter-clockwise from three o'clock, with y pointing up.
         const auto at = [&](int angle) {
             const double radians = angle / 64.0 * std::numbers::pi / 180.0;
-            return number(cx + rx * std::cos(radians)) + " " + number(cy - ry * std::sin(radians));
+            return number(rounded(cx + rx * std::cos(radians))) + " " +
+                   number(rounded(cy - ry * std::sin(radians)));
         };
         const bool large = std::abs(extent) > fullTurn / 2;
         const bool clockwise = extent < 0;

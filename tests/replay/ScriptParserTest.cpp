@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "replay/ScriptParser.h"
+
+namespace orlek {
+namespace {
+
+using Kind = ScriptEvent::Kind;
+using Button = ScriptEvent::Button;
+
+ScriptEvent event(Kind kind, std::size_t line) {
+    ScriptEvent e;
+    e.kind = kind;
+    e.lineNumber = line;
+    return e;
+}
+
+ScriptEvent pointer(Kind kind, Button button, int clicks, Point p, std::size_t line) {
+    ScriptEvent e = event(kind, line);
+    e.button = button;
+    e.clickCount = static_cast<std::uint8_t>(clicks);
+    e.point = p;
+    return e;
+}
+
+TEST(ScriptParser, ReadsEveryEventKindWithItsLineNumber) {
+    const ParseResult result = parseScript(
+        "# a comment\n"
+        "\n"
+        "press L 10 20\n"
+        "press L2 -32768 32767\n"
+        "  press\tL3 0 0  \r\n"
+        "press R 1 2\n"
+        "press R2 3 4\n"
+        "motion 5 -6\n"
+        "release L 7 8\n"
+        "release R 9 10\n"
+        "   # indented comment\n"
+        "cmd clear\n"
+        "cmd show\n"
+        "cmd hide\n"
+        "cmd width 5\n"
+        "cmd color 255 0 255\n"
+        "expose");  // no newline at the end
+    ASSERT_TRUE(result.ok()) << result.error->message;
+
+    ScriptEvent width = event(Kind::setWidth, 15);
+    width.width = 5;
+    ScriptEvent color = event(Kind::setColor, 16);
+    color.color = LineColor(255, 0, 255);
+    const std::vector<ScriptEvent> expected = {
+        pointer(Kind::press, Button::left, 1, {10, 20}, 3),
+        pointer(Kind::press, Button::left, 2, {-32768, 32767}, 4),
+        pointer(Kind::press, Button::left, 3, {0, 0}, 5),
+        pointer(Kind::press, Button::right, 1, {1, 2}, 6),
+        pointer(Kind::press, Button::right, 2, {3, 4}, 7),
+        pointer(Kind::motion, Button::left, 1, {5, -6}, 8),
+        pointer(Kind::release, Button::left, 1, {7, 8}, 9),
+        pointer(Kind::release, Button::right, 1, {9, 10}, 10),
+        event(Kind::clear, 12),
+        event(Kind::show, 13),
+        event(Kind::hide, 14),
+        width,
+        color,
+        event(Kind::expose, 17),
+    };
+    EXPECT_EQ(result.script.events, expected);
+    EXPECT_EQ(result.script.canvasWidth, 800);
+    EXPECT_EQ(result.script.canvasHeight, 600);
+}
+
+TEST(ScriptParser, CanvasSizeComesBeforeTheFirstEvent) {
+    const ParseResult result = parseScript("# size first\ncanvas 1 32767\nexpose\n");
+    ASSERT_TRUE(result.ok());
+    EXPECT_EQ(result.script.canvasWidth, 1);
+    EXPECT_EQ(result.script.canvasHeight, 32767);
+    EXPECT_EQ(result.script.events.size(), 1u);
+}
+
+TEST(ScriptParser, AcceptsEveryPaletteColourAndWidth) {
+    for (const LineColor& c : penPalette) {
+        const std::string line = "cmd color " + std::to_string(c.red) + " " +
+                                 std::to_string(c.green) + " " + std::to_string(c.blue);
+        const ParseResult result = parseScript(line);
+        ASSERT_TRUE(result.ok()) << line;
+        EXPECT_EQ(result.script.events.at(0).color, c);
+    }
+    for (int w = minPenWidth; w <= maxPenWidth; ++w) {
+        const ParseResult result = parseScript("cmd width " + std::to_string(w));
+        ASSERT_TRUE(result.ok());
+        EXPECT_EQ(result.script.events.at(0).width, w);
+    }
+}
+
+TEST(ScriptParser, EmptyScriptHasNoEvents) {
+    for (std::string_view text : {"", "\n\n", "# only\n# comments\n", "   \t\r\n"}) {
+        const ParseResult result = parseScript(text);
+        ASSERT_TRUE(result.ok());
+        EXPECT_TRUE(result.script.events.empty());
+    }
+}
+
+struct BadLine {
+    std::string_view script;
+    std::size_t line;
+    std::string_view message;
+};
+
+TEST(ScriptParser, NamesTheFirstMalformedLineAndWhatIsWrong) {
+    const BadLine cases[] = {
+        {"jump 1 2", 1, "unknown event 'jump' (expected press, release, motion, cmd, expose)"},
+        {"expose\nPRESS L 1 2", 2,
+         "unknown event 'PRESS' (expected press, release, motion, cmd, expose)"},
+        {"press X 1 2", 1, "unknown button 'X' (expected L, L2, L3, R, R2, R3)"},
+        {"press L4 1 2", 1, "unknown button 'L4' (expected L, L2, L3, R, R2, R3)"},
+        {"release L2 1 2", 1, "unknown button 'L2' (expected L or R)"},
+        {"cmd redo", 1, "unknown command 'redo' (expected clear, show, hide, width, color)"},
+        {"press L 1", 1, "missing field: expected press BUTTON X Y"},
+        {"release R", 1, "missing field: expected release BUTTON X Y"},
+        {"motion 1", 1, "missing field: expected motion X Y"},
+        {"cmd", 1, "missing field: cmd takes clear, show, hide, width or color"},
+        {"cmd width", 1, "missing field: expected cmd width N"},
+        {"cmd color 0 0", 1, "missing field: expected cmd color R G B"},
+        {"canvas 10", 1, "missing field: expected canvas W H"},
+        {"press L 1 2 3", 1, "extra field '3': expected press BUTTON X Y"},
+        {"motion 1 2 # note", 1, "extra field '#': expected motion X Y"},
+        {"expose now", 1, "extra field 'now': expected expose"},
+        {"cmd clear all", 1, "extra field 'all': expected cmd clear"},
+        {"cmd color 0 0 0 0", 1, "extra field '0': expected cmd color R G B"},
+        {"motion 1.5 2", 1, "'1.5' is not an integer"},
+        {"motion 1 +2", 1, "'+2' is not an integer"},
+        {"motion - 2", 1, "'-' is not an integer"},
+        {"motion 0x10 2", 1, "'0x10' is not an integer"},
+        {"cmd width two", 1, "'two' is not an integer"},
+        {"cmd color 255 0 x", 1, "'x' is not an integer"},
+        {"motion 32768 0", 1, "x coordinate '32768' is outside -32768..32767"},
+        {"press R 0 -32769", 1, "y coordinate '-32769' is outside -32768..32767"},
+        {"motion 99999999999999999999999 0", 1,
+         "x coordinate '99999999999999999999999' is outside -32768..32767"},
+        {"canvas 0 600", 1, "canvas width '0' is outside 1..32767"},
+        {"canvas 800 32768", 1, "canvas height '32768' is outside 1..32767"},
+        {"canvas -5 600", 1, "canvas width '-5' is outside 1..32767"},
+        {"cmd color 1 2 3", 1, "colour 1 2 3 is not one of the eight palette colours"},
+        {"cmd color 256 0 0", 1, "colour 256 0 0 is not one of the eight palette colours"},
+        {"cmd width 0", 1, "width '0' is outside 1..5"},
+        {"cmd width 6", 1, "width '6' is outside 1..5"},
+        {"# size\nmotion 1 1\ncanvas 10 10", 3, "canvas must come before the first event"},
+        {"press\x01 1 2", 1,
+         "unknown event 'press\\x01' (expected press, release, motion, cmd, expose)"},
+        {"expose\n\n\nmotion 1", 4, "missing field: expected motion X Y"},
+    };
+    for (const BadLine& c : cases) {
+        const ParseResult result = parseScript(c.script);
+        ASSERT_FALSE(result.ok()) << c.script;
+        EXPECT_EQ(result.error->lineNumber, c.line) << c.script;
+        EXPECT_EQ(result.error->message, c.message) << c.script;
+        EXPECT_TRUE(result.script.events.empty()) << c.script;
+    }
+}
+
+TEST(ScriptParser, QuotesLongWordsShortened) {
+    const ParseResult result = parseScript(std::string(1000, 'z') + " 1 2");
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error->message, "unknown event '" + std::string(40, 'z') +
+                                         "...' (expected press, release, motion, cmd, expose)");
+}
+
+TEST(ScriptParser, NulBytesAreJustBadBytes) {
+    const ParseResult result = parseScript(std::string_view("motion 1\0 2", 11));
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error->message, "'1\\x00' is not an integer");
+}
+
+}  // namespace
+}  // namespace orlek
