@@ -389,8 +389,28 @@ xt_action_output() { cat "$XT_WORK/action.txt"; }
 # xt_shot FILE: the canvas as an image, canvas coordinates.
 xt_shot() { import -window "$XT_CANVAS" "$1"; }
 
+# xt_shot_window FILE: the main window; it sits at 0,0 without a window
+# manager, so these are screen coordinates too.
+xt_shot_window() { import -window "$XT_WINDOW" "$1"; }
+
+# xt_leaf_color_count FILE "ID W H ABSX ABSY" RRGGBB: pixels of a colour
+# inside a leaf window, in a screen shot.
+xt_leaf_color_count() {
+    local id w h x y
+    read -r id w h x y <<<"$2"
+    xt_count_color "$1" "$3" "$x" "$y" "$w" "$h"
+}
+
 # xt_pixel FILE X Y: the pixel as RRGGBB.
 xt_pixel() { convert "$1" -format "%[hex:p{$2,$3}]" info:; }
+
+# xt_pixels FILE X,Y [X,Y ...]: several pixels in one reading, space-separated.
+xt_pixels() {
+    local file=$1 format= point
+    shift
+    for point in "$@"; do format+="%[hex:p{$point}] "; done
+    convert "$file" -format "$format" info:
+}
 
 # xt_expect_pixel FILE X Y RRGGBB [WHAT]
 xt_expect_pixel() {
@@ -404,11 +424,10 @@ xt_expect_pixel() {
 
 # xt_count_color FILE RRGGBB [X Y W H]: how many pixels have this colour.
 xt_count_color() {
-    local file=$1 color=$2 crop=
-    [ $# -ge 6 ] && crop="-crop ${5}x${6}+${3}+${4} +repage"
-    # shellcheck disable=SC2086
-    convert "$file" $crop -fill black +opaque "#$color" -fill white -opaque "#$color" \
-        -format '%[fx:round(mean*w*h)]' info:
+    local file=$1 color=${2^^} crop=()
+    [ $# -ge 6 ] && crop=(-crop "${5}x${6}+${3}+${4}" +repage)
+    convert "$file" "${crop[@]}" -alpha off -format %c histogram:info:- |
+        awk -v c="#$color" '$3 == c { n += $1 + 0 } END { print n + 0 }'
 }
 
 # ---- ending ---------------------------------------------------------------
