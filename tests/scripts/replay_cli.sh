@@ -1,0 +1,130 @@
+#!/usr/bin/env bash
+# The replay tool as a user runs it: input from a file or standard input,
+# the trace on standard output, the SVG and JSON files, and every kind of
+# bad input with its message and exit status, never clobbering old files.
+# Usage: replay_cli.sh BUILD_DIR
+set -u
+BUILD=${1:?build directory expected}
+REPLAY=$(cd "$BUILD" && pwd)/orlek-replay
+DATA=$(cd "$(dirname "$0")/../data/replay" && pwd)
+[ -x "$REPLAY" ] || { echo "no replay tool at $REPLAY" >&2; exit 1; }
+
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/orlek-replay-cli.XXXXXX")
+trap 'rm -rf "$WORK"' EXIT
+cd "$WORK" || exit 1
+passed=0
+failed=0
+fail() {
+    echo "FAIL: $*" >&2
+    failed=$((failed + 1))
+}
+ok() { passed=$((passed + 1)); }
+
+# run STDIN_FILE ARGS...: runs the tool; sets status, out, err.
+run() {
+    local input=$1
+    shift
+    "$REPLAY" "$@" <"$input" >out.txt 2>err.txt
+    status=$?
+    out=$(cat out.txt)
+    err=$(cat err.txt)
+}
+
+# expect WHAT STATUS STDERR_TEXT: the last run ended so and said so.
+expect() {
+    local what=$1 want_status=$2 want_err=$3
+    if [ "$status" -ne "$want_status" ]; then
+        fail "$what: status $status, expected $want_status (stderr: $err)"
+    elif [[ $err != *"$want_err"* ]]; then
+        fail "$what: stderr '$err' does not contain '$want_err'"
+    else
+        ok
+    fi
+}
+
+same_file() {
+    if cmp -s "$2" "$3"; then ok; else fail "$1: $2 differs from $3"; fi
+}
+
+# ---- a good script, from a file, from "-" and from standard input -----------
+run /dev/null --svg l.svg --json l.json "$DATA/l_figure.orlek"
+expect "script file" 0 ""
+[ -z "$err" ] || fail "script file: unexpected stderr: $err"
+same_file "trace" out.txt "$DATA/l_figure.trace"
+same_file "svg" l.svg "$DATA/l_figure.svg"
+same_file "json" l.json "$DATA/l_figure.json"
+run "$DATA/l_figure.orlek" --json stdin.json
+expect "standard input" 0 ""
+same_file "trace from stdin" out.txt "$DATA/l_figure.trace"
+same_file "json from stdin" stdin.json "$DATA/l_figure.json"
+run "$DATA/l_figure.orlek" - --svg dash.svg
+expect "dash" 0 ""
+same_file "svg from -" dash.svg "$DATA/l_figure.svg"
+# The outputs are well-formed for ordinary readers.
+python3 -c 'import json,sys; json.load(open(sys.argv[1]))' l.json && ok || fail "JSON does not parse"
+python3 -c 'import sys,xml.dom.minidom as m; m.parse(sys.argv[1])' l.svg && ok || fail "SVG does not parse"
+[ -z "$(ls -A | grep '^\.')" ] && ok || fail "temporary files left: $(ls -A)"
+
+# ---- malformed scripts: message with the line, status 2, old files kept -----
+bad_case() {
+    local what=$1 text=$2 want=$3
+    printf 'OLD SVG' >keep.svg
+    printf 'OLD JSON' >keep.json
+    printf '%b' "$text" >bad.orlek
+    run /dev/null --svg keep.svg --json keep.json bad.orlek
+    expect "$what" 2 "orlek-replay: bad.orlek: line $want"
+    [ -z "$out" ] || fail "$what: the run started before the script was checked: $out"
+    [ "$(cat keep.svg)" = "OLD SVG" ] && [ "$(cat keep.json)" = "OLD JSON" ] && ok ||
+        fail "$what: an earlier output file was clobbered"
+}
+bad_case "unknown word" 'press L 1 2\nwiggle 3 4\n' "2: unknown event 'wiggle'"
+bad_case "missing field" '# c\n\nmotion 5\n' "3: missing field: expected motion X Y"
+bad_case "extra field" 'release L 1 2 3\n' "1: extra field '3': expected release BUTTON X Y"
+bad_case "not an integer" 'press L 1 2.5\n' "1: '2.5' is not an integer"
+bad_case "coordinate" 'motion 0 -40000\n' "1: y coordinate '-40000' is outside -32768..32767"
+bad_case "canvas size" 'canvas 800 0\n' "1: canvas height '0' is outside 1..32767"
+bad_case "colour" 'cmd color 1 1 1\n' "1: colour 1 1 1 is not one of the eight palette colours"
+bad_case "width" 'cmd width 9\n' "1: width '9' is outside 1..5"
+bad_case "late canvas" 'expose\ncanvas 10 10\n' "2: canvas must come before the first event"
+# A bad last line stops even a long script before its first event runs.
+{ for i in $(seq 2000); do echo "press R $i 5"; done; echo "cmd redo"; } >long.orlek
+run /dev/null long.orlek
+expect "long script" 2 "line 2001: unknown command 'redo'"
+[ -z "$out" ] && ok || fail "long script: events ran before the error was found"
+run bad.orlek
+expect "error from stdin" 2 "orlek-replay: <stdin>: line 2: canvas must come before the first event"
+
+# ---- scripts that cannot be read ------------------------------------------------
+run /dev/null nothing-here.orlek
+expect "missing script" 2 "orlek-replay: cannot read script 'nothing-here.orlek': No such file or directory"
+mkdir folder.orlek
+run /dev/null folder.orlek
+expect "folder as script" 2 "orlek-replay: cannot read script 'folder.orlek': Is a directory"
+
+# ---- outputs that cannot be written: clear message, non-zero status ------------
+run /dev/null --svg no-such-dir/out.svg "$DATA/l_figure.orlek"
+expect "svg in a missing folder" 1 "orlek-replay: cannot write 'no-such-dir/out.svg': No such file or directory"
+mkdir taken.json
+run /dev/null --json taken.json "$DATA/l_figure.orlek"
+expect "json onto a folder" 1 "orlek-replay: cannot write 'taken.json': Is a directory"
+[ -d taken.json ] && ok || fail "the folder in the way was replaced"
+
+# ---- command line ----------------------------------------------------------------
+usage_case() {
+    local what=$1 want=$2
+    shift 2
+    run /dev/null "$@"
+    expect "$what" 2 "$want"
+    [[ $err == *"usage: orlek-replay [--svg FILE] [--json FILE] [SCRIPT]"* ]] && ok ||
+        fail "$what: no usage text"
+}
+usage_case "unknown option" "unknown option '--png'" --png x.png
+usage_case "option without value" "--svg needs a file name" --svg
+usage_case "option twice" "--json given twice" --json a.json --json b.json
+usage_case "two scripts" "more than one script given" a.orlek b.orlek
+run /dev/null --help
+expect "help" 0 ""
+[[ $out == usage:* ]] && ok || fail "--help does not print the usage on stdout"
+
+echo "replay_cli: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]
