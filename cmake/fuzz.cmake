@@ -1,0 +1,49 @@
+# libFuzzer targets: fuzz/foo_fuzzer.cpp -> orlek_fuzz_foo. Clang only; the
+# core is built with coverage and the sanitizers so that the fuzzers see
+# inside it. Configure a separate build folder for them, for example
+#   cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DORLEK_FUZZ=ON
+# tests/scripts/fuzz_all.sh does that and runs each fuzzer for a while.
+
+# The fuzz run builds its own clang folder, so one run per ctest session is
+# enough: the sanitized build leaves it to the plain one.
+if(TEST script_fuzz_all)
+  set_tests_properties(script_fuzz_all PROPERTIES LABELS fuzz TIMEOUT 1800)
+  if(ORLEK_SANITIZE)
+    set_tests_properties(script_fuzz_all PROPERTIES DISABLED TRUE)
+  endif()
+endif()
+
+if(NOT ORLEK_FUZZ)
+  return()
+endif()
+if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  message(FATAL_ERROR "ORLEK_FUZZ needs clang++ (libFuzzer): -DCMAKE_CXX_COMPILER=clang++")
+endif()
+if(ORLEK_SANITIZE)
+  message(FATAL_ERROR "ORLEK_FUZZ brings its own sanitizers: leave ORLEK_SANITIZE off")
+endif()
+
+set(ORLEK_FUZZ_SANITIZERS address,undefined)
+target_compile_options(orlek_core PRIVATE
+  -fsanitize=fuzzer-no-link,${ORLEK_FUZZ_SANITIZERS} -fno-sanitize-recover=all
+  -fno-omit-frame-pointer)
+
+file(GLOB ORLEK_FUZZ_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/fuzz/*_fuzzer.cpp)
+foreach(src ${ORLEK_FUZZ_SOURCES})
+  get_filename_component(name ${src} NAME_WE)
+  string(REGEX REPLACE "_fuzzer$" "" name ${name})
+  # The replay tool's parser lives in its own library once it exists.
+  set(extra_libraries)
+  if(name STREQUAL "script_parser")
+    if(NOT TARGET orlek_replay_lib)
+      message(STATUS "Fuzzer ${name} skipped: no replay library yet")
+      continue()
+    endif()
+    set(extra_libraries orlek_replay_lib)
+  endif()
+  add_executable(orlek_fuzz_${name} ${src})
+  target_link_libraries(orlek_fuzz_${name} PRIVATE ${extra_libraries} orlek_core)
+  target_compile_options(orlek_fuzz_${name} PRIVATE ${ORLEK_WARNINGS}
+    -fsanitize=fuzzer,${ORLEK_FUZZ_SANITIZERS} -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_link_options(orlek_fuzz_${name} PRIVATE -fsanitize=fuzzer,${ORLEK_FUZZ_SANITIZERS})
+endforeach()

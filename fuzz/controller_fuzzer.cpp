@@ -1,0 +1,161 @@
+// The controller on arbitrary event sequences: presses of both buttons with
+// click counts 1 to 3, motions anywhere (far outside the canvas too),
+// releases without presses, commands, labels, tuner changes and repaints.
+// The drawing's invariants are checked after every event.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "geometry/ConnectionConstraint.h"
+#include "geometry/Measures.h"
+#include "interaction/ControllerInvariants.h"
+#include "interaction/SketchController.h"
+#include "support/Trace.h"
+#include "tests/harness/ControllerEvents.h"
+#include "tests/harness/HeadlessCanvas.h"
+
+namespace {
+
+using orlek::ControllerEvent;
+using orlek::Point;
+
+// Stroke pixels per input: a motion while drawing records one pixel per
+// pixel moved, so unbounded far motions would only measure memory.
+constexpr std::uint64_t strokePixelBudget = 20000;
+
+template <class List>
+auto* pick(FuzzedDataProvider& in, const List& list) {
+    auto it = list.begin();
+    for (std::size_t n = in.ConsumeIntegralInRange<std::size_t>(0, list.size() - 1); n > 0; --n) {
+        ++it;
+    }
+    return *it;
+}
+
+// Positions are mostly on or around the canvas, often right next to a line's
+// end or a joint so that hits, drags and deletions happen, sometimes anywhere
+// an X event can point and now and then beyond.
+Point anyPoint(FuzzedDataProvider& in, orlek::SketchController& controller) {
+    const int mode = in.ConsumeIntegralInRange(0, 15);
+    const Point nudge{in.ConsumeIntegralInRange(-8, 8), in.ConsumeIntegralInRange(-8, 8)};
+    if (mode <= 8)
+        return {in.ConsumeIntegralInRange(-40, 840), in.ConsumeIntegralInRange(-40, 640)};
+    if (mode <= 11 && !controller.lines().empty()) {
+        const orlek::Line* line = pick(in, controller.lines());
+        const Point anchor = mode == 9 ? line->p1() : mode == 10 ? line->p2() : line->midpoint();
+        return anchor + nudge;
+    }
+    if (mode == 12 && !controller.constraints().empty()) {
+        const orlek::Constraint* constraint = pick(in, controller.constraints());
+        if (constraint->kind() == orlek::ConstraintKind::Connection) {
+            return static_cast<const orlek::ConnectionConstraint*>(constraint)->joint() + nudge;
+        }
+    }
+    if (mode == 13) return controller.pen().currentPoint + nudge;
+    if (mode == 15) return {in.ConsumeIntegral<std::int32_t>(), in.ConsumeIntegral<std::int32_t>()};
+    return {in.ConsumeIntegral<std::int16_t>(), in.ConsumeIntegral<std::int16_t>()};
+}
+
+ControllerEvent nextEvent(FuzzedDataProvider& in, orlek::SketchController& controller) {
+    ControllerEvent event;
+    const int choice = in.ConsumeIntegralInRange(0, 31);
+    if (choice < 12 || choice >= 30) {
+        event.kind = ControllerEvent::motion;
+    } else if (choice < 15) {
+        event.kind = ControllerEvent::leftPress;
+    } else if (choice < 18) {
+        event.kind = ControllerEvent::rightPress;
+    } else if (choice < 20) {
+        event.kind = ControllerEvent::leftRelease;
+    } else if (choice < 22) {
+        event.kind = ControllerEvent::rightRelease;
+    } else {
+        event.kind = static_cast<ControllerEvent::Kind>(ControllerEvent::clear + choice - 22);
+    }
+    switch (event.kind) {
+        case ControllerEvent::leftPress:
+        case ControllerEvent::rightPress:
+            event.clickCount = in.ConsumeIntegralInRange(1, 3);
+            [[fallthrough]];
+        case ControllerEvent::leftRelease:
+        case ControllerEvent::rightRelease:
+        case ControllerEvent::motion:
+            event.point = anyPoint(in, controller);
+            break;
+        case ControllerEvent::color:
+            event.penColor = {in.ConsumeIntegral<std::uint8_t>(),
+                              in.ConsumeIntegral<std::uint8_t>(),
+                              in.ConsumeIntegral<std::uint8_t>()};
+            break;
+        case ControllerEvent::width:
+            event.penWidth = in.ConsumeIntegralInRange(1, 5);
+            break;
+        case ControllerEvent::label:
+            event.text = in.ConsumeRandomLengthString(400);
+            break;
+        case ControllerEvent::tune:
+            event.split = static_cast<float>(in.ConsumeIntegralInRange(0, 10));
+            event.merge = static_cast<float>(in.ConsumeIntegralInRange(0, 5));
+            break;
+        default:
+            break;
+    }
+    return event;
+}
+
+[[noreturn]] void fail(const std::vector<ControllerEvent>& history,
+                       const std::vector<std::string>& faults) {
+    std::fprintf(stderr, "broken invariant after %zu events:\n", history.size());
+    for (const auto& fault : faults) std::fprintf(stderr, "  %s\n", fault.c_str());
+    const std::size_t from = history.size() > 40 ? history.size() - 40 : 0;
+    std::fprintf(stderr, "last events:\n");
+    for (std::size_t i = from; i < history.size(); ++i) {
+        std::fprintf(stderr, "  %zu: %s\n", i, orlek::describeEvent(history[i]).c_str());
+    }
+    std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static orlek::TraceSilencer silence;
+    orlek::GraphicObject::resetSerialCounter();
+    FuzzedDataProvider in(data, size);
+    orlek::HeadlessCanvas canvas;
+    orlek::HeadlessSwitch lineTextButton;
+    orlek::SketchController controller(canvas, lineTextButton);
+
+    std::vector<ControllerEvent> history;
+    std::uint64_t strokePixels = 0;
+    while (in.remaining_bytes() > 0) {
+        ControllerEvent event = nextEvent(in, controller);
+        const bool extendsStroke =
+            controller.pen().mode == orlek::PenState::drawing &&
+            (event.kind == ControllerEvent::motion || event.kind == ControllerEvent::leftRelease);
+        if (extendsStroke) {
+            const std::uint64_t run =
+                orlek::chebyshevDistance(controller.pen().currentPoint, event.point);
+            if (strokePixels + run > strokePixelBudget) event.point = controller.pen().currentPoint;
+            strokePixels += orlek::chebyshevDistance(controller.pen().currentPoint, event.point);
+        }
+        history.push_back(event);
+        applyEvent(controller, event);
+        if (auto faults = orlek::controllerViolations(controller); !faults.empty()) {
+            fail(history, faults);
+        }
+    }
+    // Clear screen empties the drawing whatever state it was left in.
+    ControllerEvent clear;
+    clear.kind = ControllerEvent::clear;
+    history.push_back(clear);
+    applyEvent(controller, clear);
+    std::vector<std::string> faults = orlek::controllerViolations(controller);
+    if (!controller.lines().empty() || !controller.constraints().empty()) {
+        faults.push_back("the drawing is not empty after Clear screen");
+    }
+    if (!faults.empty()) fail(history, faults);
+    return 0;
+}

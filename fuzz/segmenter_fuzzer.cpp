@@ -1,0 +1,139 @@
+// The segmenter on arbitrary strokes: any coordinates, repeated pixels, long
+// runs, and every tolerance the tuner's sliders can set. Each input holds one
+// or more strokes segmented by one segmenter, as in the program.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "geometry/Line.h"
+#include "geometry/Measures.h"
+#include "stroke/Stroke.h"
+#include "stroke/StrokeSegmenter.h"
+#include "support/Trace.h"
+#include "tuning/RecognizerParameters.h"
+
+namespace {
+
+using orlek::Line;
+using orlek::Point;
+using orlek::Stroke;
+
+// Pixels per input. Strokes are built from pointer motions whose pixel runs
+// grow with the distance moved; this keeps one input within the time limit.
+constexpr std::uint32_t pointBudget = 10000;
+
+[[noreturn]] void fail(const char* what, const Stroke& stroke) {
+    std::fprintf(stderr, "segmenter fault: %s (stroke of %u points, box %d,%d..%d,%d)\n", what,
+                 stroke.count(), stroke.minX(), stroke.minY(), stroke.maxX(), stroke.maxY());
+    std::abort();
+}
+
+bool pointLess(const Point& a, const Point& b) {
+    return a.x != b.x ? a.x < b.x : a.y < b.y;
+}
+
+// Drains the queue and checks what a cut into several lines promises: the
+// pieces chain from corner to corner, each at least 5 pixels long, and every
+// corner is a pixel of the stroke.
+void segmentAndDrain(orlek::StrokeSegmenter& segmenter, const Stroke& stroke) {
+    if (!segmenter.segment(stroke)) fail("segment returned false", stroke);
+    std::vector<std::unique_ptr<Line>> lines;
+    while (auto line = segmenter.nextLine()) {
+        lines.push_back(std::move(line));
+        if (lines.size() > stroke.count() + 1) fail("more lines than stroke points", stroke);
+    }
+    if (segmenter.nextLine() != nullptr) fail("a line after the queue ran empty", stroke);
+    if (lines.size() < 2) return;
+    std::vector<Point> pixels = stroke.points();
+    std::sort(pixels.begin(), pixels.end(), pointLess);
+    auto isStrokePoint = [&pixels](Point p) {
+        return std::binary_search(pixels.begin(), pixels.end(), p, pointLess);
+    };
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const Line& line = *lines[i];
+        if (line.length() < 5.0) fail("a piece shorter than 5 pixels", stroke);
+        if (i > 0 && !(lines[i - 1]->p2() == line.p1())) fail("pieces do not chain", stroke);
+        if (!isStrokePoint(line.p1()) || !isStrokePoint(line.p2())) {
+            fail("a corner that is no stroke pixel", stroke);
+        }
+    }
+}
+
+Point anyPoint(FuzzedDataProvider& in) {
+    if (in.ConsumeBool()) {
+        return {in.ConsumeIntegral<std::int16_t>(), in.ConsumeIntegral<std::int16_t>()};
+    }
+    return {in.ConsumeIntegral<std::int32_t>(), in.ConsumeIntegral<std::int32_t>()};
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static orlek::TraceSilencer silence;
+    orlek::GraphicObject::resetSerialCounter();
+    FuzzedDataProvider in(data, size);
+
+    orlek::RecognizerParameters parameters;
+    // Whole numbers, as the sliders set them; the straight tolerance has no
+    // slider, so mostly its default.
+    if (in.ConsumeBool()) parameters.straightTolerance = in.ConsumeIntegralInRange(0, 10);
+    parameters.splitTolerance = static_cast<float>(in.ConsumeIntegralInRange(0, 10));
+    parameters.mergeTolerance = static_cast<float>(in.ConsumeIntegralInRange(0, 5));
+    orlek::StrokeSegmenter segmenter(parameters);
+
+    auto stroke = std::make_unique<Stroke>();
+    Point pen{in.ConsumeIntegralInRange(0, 800), in.ConsumeIntegralInRange(0, 600)};
+    std::uint32_t used = 0;
+    while (in.remaining_bytes() > 0 && used < pointBudget) {
+        const std::uint32_t before = stroke->count();
+        switch (in.ConsumeIntegralInRange(0, 9)) {
+            case 0:
+            case 1:
+            case 2:
+            case 3: {  // a small pointer motion
+                const Point to = pen + Point{in.ConsumeIntegral<std::int8_t>(),
+                                             in.ConsumeIntegral<std::int8_t>()};
+                stroke->appendSegment(pen, to);
+                pen = to;
+                break;
+            }
+            case 4: {  // a long motion, anywhere an X event can point
+                const Point to{in.ConsumeIntegral<std::int16_t>(),
+                               in.ConsumeIntegral<std::int16_t>()};
+                if (std::uint64_t{used} + orlek::chebyshevDistance(pen, to) > pointBudget) break;
+                stroke->appendSegment(pen, to);
+                pen = to;
+                break;
+            }
+            case 5: {  // the same pixel again and again
+                const int repeats = in.ConsumeIntegralInRange(1, 32);
+                for (int i = 0; i < repeats; ++i) stroke->append(pen);
+                break;
+            }
+            case 6:
+            case 7:  // a jump: any point, extreme ones included
+                pen = anyPoint(in);
+                stroke->append(pen);
+                break;
+            case 8:  // back to a pixel the stroke already holds
+                if (stroke->count() > 0) {
+                    pen = stroke->points()[in.ConsumeIntegralInRange<std::uint32_t>(
+                        0, stroke->count() - 1)];
+                    stroke->append(pen);
+                }
+                break;
+            default:  // release: segment, and start the next stroke
+                segmentAndDrain(segmenter, *stroke);
+                stroke = std::make_unique<Stroke>();
+                break;
+        }
+        used += stroke->count() >= before ? stroke->count() - before : 0;
+    }
+    segmentAndDrain(segmenter, *stroke);
+    return 0;
+}
