@@ -1,0 +1,122 @@
+// The controller's per-event costs: a motion while drawing must stay flat
+// whatever the drawing holds (only the new piece is drawn), a motion while
+// dragging repaints everything and grows with the drawing.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "geometry/Line.h"
+#include "interaction/SketchController.h"
+#include "stroke/Stroke.h"
+#include "support/Painter.h"
+#include "support/Trace.h"
+
+namespace orlek {
+namespace {
+
+class NullPainter : public Painter {
+  public:
+    void setForeground(LineColor) override {}
+    void setLineWidth(int) override {}
+    void drawLine(Point, Point) override {}
+    void drawRectangle(int, int, int, int) override {}
+    void fillRectangle(int, int, int, int) override {}
+    void drawArc(int, int, int, int, int, int) override {}
+    void drawPoint(Point) override {}
+    void drawText(Point, std::string_view) override {}
+};
+
+class NullCanvas : public CanvasSurface {
+  public:
+    std::unique_ptr<Painter> openPainter() override { return std::make_unique<NullPainter>(); }
+    int width() const override { return 800; }
+    int height() const override { return 600; }
+};
+
+class NullSwitch : public CommandSwitch {
+  public:
+    void setEnabled(bool enabled) override { enabled_ = enabled; }
+    bool isEnabled() const override { return enabled_; }
+
+  private:
+    bool enabled_ = false;
+};
+
+// Vertical lines 20 pixels apart whose lengths differ by 30 or more, so the
+// scene relates none of them to another.
+void fillDrawing(SketchController& controller, int count) {
+    for (int k = 0; k < count; ++k) {
+        controller.scene().addLine(
+            std::make_unique<Line>(Point{20 * k, 0}, Point{20 * k, 10 + 30 * k}));
+        controller.scene().addLine(nullptr);
+    }
+}
+
+// Strokes are restarted now and then so that they stay canvas-sized.
+constexpr std::int64_t motionsPerStroke = 4096;
+
+void BM_StrokeMotion(benchmark::State& state) {
+    TraceSilencer silence;
+    NullCanvas canvas;
+    NullSwitch button;
+    SketchController controller(canvas, button);
+    fillDrawing(controller, static_cast<int>(state.range(0)));
+    const Point a{100, 700};
+    const Point b{105, 702};
+    controller.leftPress(a);
+    std::int64_t n = 0;
+    for (auto _ : state) {
+        controller.motion((n & 1) ? a : b);
+        if (++n % motionsPerStroke == 0) {
+            state.PauseTiming();
+            controller.leftRelease(a);
+            controller.clearAll();
+            fillDrawing(controller, static_cast<int>(state.range(0)));
+            controller.leftPress(a);
+            state.ResumeTiming();
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_StrokeMotion)->Arg(0)->Arg(16)->Arg(256);
+
+// Baseline: the stroke's own work for the same motions.
+void BM_StrokeAppendBaseline(benchmark::State& state) {
+    auto stroke = std::make_unique<Stroke>();
+    const Point a{100, 700};
+    const Point b{105, 702};
+    std::int64_t n = 0;
+    for (auto _ : state) {
+        if (n & 1) {
+            stroke->appendSegment(b, a);
+        } else {
+            stroke->appendSegment(a, b);
+        }
+        if (++n % motionsPerStroke == 0) stroke = std::make_unique<Stroke>();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_StrokeAppendBaseline);
+
+void BM_DragMotion(benchmark::State& state) {
+    TraceSilencer silence;
+    NullCanvas canvas;
+    NullSwitch button;
+    SketchController controller(canvas, button);
+    fillDrawing(controller, static_cast<int>(state.range(0)));
+    // The middle of the first line: the whole line is dragged.
+    controller.rightPress({0, 5});
+    std::int64_t n = 0;
+    for (auto _ : state) {
+        controller.motion({(n++ & 1) ? 0 : 1, 5});
+    }
+    controller.rightRelease({0, 5});
+    state.SetItemsProcessed(state.iterations());
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_DragMotion)->Arg(1)->Arg(16)->Arg(256)->Arg(1024)->Complexity();
+
+}  // namespace
+}  // namespace orlek
+
+BENCHMARK_MAIN();

@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include "ControllerHarness.h"
+
+namespace orlek::testing {
+namespace {
+
+enum class Event { LeftPress, RightPress, LeftRelease, RightRelease, Motion };
+
+struct Row {
+    const char* name;
+    PenState::Mode from;
+    Event event;
+    int clickCount;  // presses only
+    PenState::Mode to;
+    bool doubleClicked;
+    int steps;     // drawing steps the event paints
+    int repaints;  // of which full repaints
+    int rightPressTraces;
+};
+
+// The line the dragging rows pick (whole line: far from both endpoints).
+constexpr Point lineStart{100, 100};
+constexpr Point lineEnd{300, 100};
+constexpr Point onLine{200, 100};
+constexpr Point drawStart{50, 50};
+constexpr Point emptySpot{200, 300};
+constexpr Point motionTarget{210, 102};
+
+const Row rows[] = {
+    // idle
+    {"idle left press starts a stroke", PenState::idle, Event::LeftPress, 1, PenState::drawing,
+     false, 2, 1, 0},
+    {"idle left triple click is a plain press", PenState::idle, Event::LeftPress, 3,
+     PenState::drawing, false, 2, 1, 0},
+    {"idle right press starts dragging", PenState::idle, Event::RightPress, 1, PenState::dragging,
+     false, 0, 0, 1},
+    {"idle right triple click is a plain press", PenState::idle, Event::RightPress, 3,
+     PenState::dragging, false, 0, 0, 1},
+    {"idle left double click only marks", PenState::idle, Event::LeftPress, 2, PenState::idle, true,
+     0, 0, 0},
+    {"idle right double click marks and repaints", PenState::idle, Event::RightPress, 2,
+     PenState::idle, true, 1, 1, 0},
+    {"idle left release is ignored", PenState::idle, Event::LeftRelease, 0, PenState::idle, false,
+     0, 0, 0},
+    {"idle right release is ignored", PenState::idle, Event::RightRelease, 0, PenState::idle, false,
+     0, 0, 0},
+    // drawing
+    {"drawing motion draws a piece", PenState::drawing, Event::Motion, 0, PenState::drawing, false,
+     1, 0, 0},
+    {"drawing left release ends the stroke", PenState::drawing, Event::LeftRelease, 0,
+     PenState::idle, false, 2, 1, 0},
+    {"drawing right press is ignored", PenState::drawing, Event::RightPress, 1, PenState::drawing,
+     false, 0, 0, 0},
+    {"drawing right release is ignored", PenState::drawing, Event::RightRelease, 0,
+     PenState::drawing, false, 0, 0, 0},
+    {"drawing left double click is ignored", PenState::drawing, Event::LeftPress, 2,
+     PenState::drawing, false, 0, 0, 0},
+    {"drawing right double click is ignored", PenState::drawing, Event::RightPress, 2,
+     PenState::drawing, false, 0, 0, 0},
+    // dragging
+    {"dragging motion drags and repaints", PenState::dragging, Event::Motion, 0, PenState::dragging,
+     false, 1, 1, 0},
+    {"dragging right release ends the drag", PenState::dragging, Event::RightRelease, 0,
+     PenState::idle, false, 1, 1, 0},
+    {"dragging left press is ignored", PenState::dragging, Event::LeftPress, 1, PenState::dragging,
+     false, 0, 0, 0},
+    {"dragging left release is ignored", PenState::dragging, Event::LeftRelease, 0,
+     PenState::dragging, false, 0, 0, 0},
+    {"dragging left double click is ignored", PenState::dragging, Event::LeftPress, 2,
+     PenState::dragging, false, 0, 0, 0},
+    {"dragging right double click is ignored", PenState::dragging, Event::RightPress, 2,
+     PenState::dragging, false, 0, 0, 0},
+};
+
+// Each row runs on a controller of its own.
+class RowRig : public ControllerRig {
+  public:
+    void enter(PenState::Mode state) {
+        if (state == PenState::drawing) controller.leftButtonPress(drawStart, 1);
+        if (state == PenState::dragging) controller.rightButtonPress(onLine, 1);
+        forgetOutput();
+    }
+
+    void fire(Event event, int clickCount) {
+        switch (event) {
+            case Event::LeftPress:
+                controller.leftButtonPress(emptySpot, clickCount);
+                break;
+            case Event::RightPress:
+                controller.rightButtonPress(emptySpot, clickCount);
+                break;
+            case Event::LeftRelease:
+                controller.leftRelease(emptySpot);
+                break;
+            case Event::RightRelease:
+                controller.rightRelease(emptySpot);
+                break;
+            case Event::Motion:
+                controller.motion(motionTarget);
+                break;
+        }
+    }
+};
+
+TEST(GestureStateTable, EveryRowMovesToItsStateWithItsAction) {
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        RowRig rig;
+        SketchController& controller = rig.controller;
+        Line* fixtureLine = rig.addLine(lineStart, lineEnd);
+        rig.enter(row.from);
+        ASSERT_EQ(controller.pen().mode, row.from);
+
+        rig.fire(row.event, row.clickCount);
+
+        const PenState& pen = controller.pen();
+        EXPECT_EQ(pen.mode, row.to);
+        EXPECT_EQ(pen.pressed, row.to != PenState::idle);
+        EXPECT_EQ(pen.doubleClicked, row.doubleClicked);
+        EXPECT_EQ(static_cast<int>(rig.canvas.steps().size()), row.steps);
+        EXPECT_EQ(rig.repaintCount(), row.repaints);
+        EXPECT_EQ(rig.traceCount("desni klik"), row.rightPressTraces);
+        EXPECT_EQ(controller.stroke() != nullptr, row.to == PenState::drawing);
+        if (row.to != PenState::dragging) {
+            EXPECT_EQ(pen.draggedLine, nullptr);
+            EXPECT_EQ(pen.selectedConstraint, nullptr);
+        }
+        // An ignored press must not have swallowed the gesture's own end.
+        if (row.to == PenState::drawing) controller.leftRelease(emptySpot);
+        if (row.to == PenState::dragging) controller.rightRelease(emptySpot);
+        EXPECT_EQ(controller.pen().mode, PenState::idle);
+        EXPECT_FALSE(controller.pen().pressed);
+        // The line the row started with is still the drawing's first.
+        EXPECT_EQ(controller.lines().front(), fixtureLine);
+    }
+}
+
+}  // namespace
+}  // namespace orlek::testing
