@@ -1,0 +1,293 @@
+// Full repaint of a large drawing: through the core alone (a painter that
+// draws nothing), through FOX onto a real canvas, and as plain Xlib calls
+// drawing the same lines on the same window, side by side. Also one drag
+// step (a motion that moves one line and repaints everything).
+//
+// Needs an X display, e.g.:
+//   Xvfb :74 -screen 0 1280x1024x24 -nolisten tcp &
+//   DISPLAY=:74 ./orlek_bench_repaint
+#include <X11/Xlib.h>
+#include <benchmark/benchmark.h>
+#include <fx.h>
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <numbers>
+#include <random>
+#include <vector>
+
+#include "app/FoxCanvasSurface.h"
+#include "interaction/CanvasSurface.h"
+#include "interaction/CommandSwitch.h"
+#include "interaction/SketchController.h"
+#include "support/Trace.h"
+
+namespace {
+
+// The canvas of the 800x600 main window.
+constexpr int canvasWidth = 696;
+constexpr int canvasHeight = 517;
+
+class NullSwitch : public orlek::CommandSwitch {
+  public:
+    void setEnabled(bool enabled) override { enabled_ = enabled; }
+    bool isEnabled() const override { return enabled_; }
+
+  private:
+    bool enabled_ = false;
+};
+
+// Counts calls so that the work cannot be optimised away.
+class NullPainter : public orlek::Painter {
+  public:
+    explicit NullPainter(long& calls) : calls_(calls) {}
+    void setForeground(orlek::LineColor) override { ++calls_; }
+    void setLineWidth(int) override { ++calls_; }
+    void drawLine(orlek::Point, orlek::Point) override { ++calls_; }
+    void drawRectangle(int, int, int, int) override { ++calls_; }
+    void fillRectangle(int, int, int, int) override { ++calls_; }
+    void drawArc(int, int, int, int, int, int) override { ++calls_; }
+    void drawPoint(orlek::Point) override { ++calls_; }
+    void drawText(orlek::Point, std::string_view) override { ++calls_; }
+
+  private:
+    long& calls_;
+};
+
+class NullSurface : public orlek::CanvasSurface {
+  public:
+    std::unique_ptr<orlek::Painter> openPainter() override {
+        return std::make_unique<NullPainter>(calls);
+    }
+    int width() const override { return canvasWidth; }
+    int height() const override { return canvasHeight; }
+    long calls = 0;
+};
+
+struct BenchLine {
+    orlek::Point from;
+    orlek::Point to;
+    orlek::LineColor color;
+    int width;
+};
+
+const orlek::LineColor palette[] = {{0, 0, 0},     {127, 127, 127}, {255, 0, 0},   {255, 255, 0},
+                                    {255, 0, 255}, {0, 255, 0},     {0, 255, 255}, {0, 0, 255}};
+
+// Pairs of slanted lines all over the canvas, in all pen colours and widths.
+// Each pair is handed over as one stroke: lines of one stroke are compared
+// only with each other, and the pair is built to share no relation (no
+// joint, no near horizontal or vertical, lengths 40 or more apart), so the
+// drawing holds the lines and no constraints.
+std::vector<BenchLine> makeLines(int count) {
+    std::mt19937 random(20240601U + static_cast<unsigned>(count));
+    std::uniform_int_distribution<int> x(20, canvasWidth - 20);
+    std::uniform_int_distribution<int> y(20, canvasHeight - 20);
+    std::uniform_real_distribution<double> slant(25.0, 65.0);
+    std::uniform_int_distribution<int> pick(0, 7);
+    std::uniform_int_distribution<int> width(1, 5);
+    std::vector<BenchLine> lines;
+    for (int i = 0; i < count; ++i) {
+        const bool shortOne = i % 2 == 0;
+        const double length = shortOne ? 20.0 : 70.0;
+        const double angle = slant(random) * (i % 4 < 2 ? 1.0 : -1.0) * std::numbers::pi / 180.0;
+        const orlek::Point from(x(random), y(random));
+        const orlek::Point to(from.x + static_cast<int>(std::lround(length * std::cos(angle))),
+                              from.y + static_cast<int>(std::lround(length * std::sin(angle))));
+        lines.push_back({from, to, palette[pick(random)], width(random)});
+    }
+    return lines;
+}
+
+void fill(orlek::SketchController& controller, const std::vector<BenchLine>& lines) {
+    const orlek::TraceSilencer quiet;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        auto line = std::make_unique<orlek::Line>(lines[i].from, lines[i].to);
+        line->setColor(lines[i].color);
+        line->setWidth(static_cast<std::uint8_t>(lines[i].width));
+        controller.scene().addLine(std::move(line));
+        if (i % 2 == 1 || i + 1 == lines.size()) controller.scene().addLine(nullptr);
+    }
+}
+
+const std::vector<BenchLine>& linesFor(int count) {
+    static std::map<int, std::vector<BenchLine>> cache;
+    auto [it, fresh] = cache.try_emplace(count);
+    if (fresh) it->second = makeLines(count);
+    return it->second;
+}
+
+// The lines as the drawing holds them once the scene has straightened them,
+// oldest first: what a repaint draws.
+const std::vector<BenchLine>& drawnLinesFor(int count) {
+    static std::map<int, std::vector<BenchLine>> cache;
+    auto [it, fresh] = cache.try_emplace(count);
+    if (fresh) {
+        NullSurface surface;
+        NullSwitch lineText;
+        orlek::SketchController controller(surface, lineText);
+        fill(controller, linesFor(count));
+        for (const orlek::Line* line : controller.lines()) {
+            it->second.push_back({line->p1(), line->p2(), line->color(), line->width()});
+        }
+    }
+    return it->second;
+}
+
+// One FOX application with a main window holding only a canvas, shared by
+// all FOX and Xlib benchmarks.
+class FoxStage {
+  public:
+    static FoxStage* get() {
+        static std::unique_ptr<FoxStage> stage = make();
+        return stage.get();
+    }
+
+    FX::FXCanvas* canvas() const { return canvas_; }
+    Display* display() const { return static_cast<Display*>(app_.getDisplay()); }
+    Window window() const { return static_cast<Window>(canvas_->id()); }
+
+  private:
+    static std::unique_ptr<FoxStage> make() {
+        // FOX ends the program when it finds no display; ask first.
+        Display* probe = XOpenDisplay(nullptr);
+        if (probe == nullptr) return nullptr;
+        XCloseDisplay(probe);
+        return std::unique_ptr<FoxStage>(new FoxStage);
+    }
+
+    FoxStage() : app_("OrlekBench", "") {
+        int argc = 1;
+        static char name[] = "orlek_bench_repaint";
+        char* argv[] = {name, nullptr};
+        app_.init(argc, argv);
+        auto* window = new FX::FXMainWindow(&app_, "Orlek bench", nullptr, nullptr, FX::DECOR_ALL,
+                                            0, 0, canvasWidth, canvasHeight, 0, 0, 0, 0, 0, 0);
+        canvas_ = new FX::FXCanvas(window, nullptr, 0, FX::LAYOUT_FILL_X | FX::LAYOUT_FILL_Y);
+        app_.create();
+        window->show(FX::PLACEMENT_SCREEN);
+        // Drawing on an unmapped window costs nothing: wait until it shows.
+        XWindowAttributes attributes{};
+        do {
+            app_.runWhileEvents();
+            XSync(display(), False);
+            XGetWindowAttributes(display(), this->window(), &attributes);
+        } while (attributes.map_state != IsViewable);
+        app_.runWhileEvents();
+    }
+
+    FX::FXApp app_;
+    FX::FXCanvas* canvas_ = nullptr;
+};
+
+void BM_RepaintNullPainter(benchmark::State& state) {
+    const auto& lines = linesFor(static_cast<int>(state.range(0)));
+    NullSurface surface;
+    NullSwitch lineText;
+    orlek::SketchController controller(surface, lineText);
+    fill(controller, lines);
+    for (auto _ : state) controller.redraw();
+    benchmark::DoNotOptimize(surface.calls);
+    state.counters["lines"] = static_cast<double>(controller.lines().size());
+    state.counters["constraints"] = static_cast<double>(controller.constraints().size());
+}
+
+// Arg 1: constraint markers shown (1) or hidden (0). Hidden, the repaint
+// draws exactly what the Xlib floor draws.
+void BM_RepaintFox(benchmark::State& state) {
+    FoxStage* stage = FoxStage::get();
+    if (stage == nullptr) {
+        state.SkipWithError("no X display");
+        return;
+    }
+    const auto& lines = linesFor(static_cast<int>(state.range(0)));
+    FoxCanvasSurface surface(stage->canvas());
+    NullSwitch lineText;
+    orlek::SketchController controller(surface, lineText);
+    fill(controller, lines);
+    controller.setConstraintsShown(state.range(1) != 0);
+    for (auto _ : state) {
+        controller.redraw();
+        XSync(stage->display(), False);
+    }
+    state.counters["lines"] = static_cast<double>(controller.lines().size());
+    state.counters["constraints"] = static_cast<double>(controller.constraints().size());
+}
+
+unsigned long pixelOf(orlek::LineColor c) {
+    // The 24-bit TrueColor visual of Xvfb -screen 0 WxHx24.
+    return (static_cast<unsigned long>(c.red) << 16) | (static_cast<unsigned long>(c.green) << 8) |
+           c.blue;
+}
+
+// The floor: the same background and lines as direct Xlib calls, setting
+// colour and width before every line as the lines themselves do.
+void BM_RepaintXlib(benchmark::State& state) {
+    FoxStage* stage = FoxStage::get();
+    if (stage == nullptr) {
+        state.SkipWithError("no X display");
+        return;
+    }
+    const auto& lines = drawnLinesFor(static_cast<int>(state.range(0)));
+    Display* display = stage->display();
+    const Window window = stage->window();
+    GC gc = XCreateGC(display, window, 0, nullptr);
+    for (auto _ : state) {
+        XSetForeground(display, gc, pixelOf({255, 255, 255}));
+        XFillRectangle(display, window, gc, 0, 0, canvasWidth, canvasHeight);
+        for (const BenchLine& line : lines) {
+            XSetForeground(display, gc, pixelOf(line.color));
+            XSetLineAttributes(display, gc, static_cast<unsigned>(line.width), LineSolid, CapButt,
+                               JoinMiter);
+            XDrawLine(display, window, gc, line.from.x, line.from.y, line.to.x, line.to.y);
+        }
+        XSync(display, False);
+    }
+    XFreeGC(display, gc);
+}
+
+// One motion of a right-button drag on a 1,000-line drawing: the scene moves
+// the line and the whole canvas is repainted through FOX.
+void BM_DragStepFox(benchmark::State& state) {
+    FoxStage* stage = FoxStage::get();
+    if (stage == nullptr) {
+        state.SkipWithError("no X display");
+        return;
+    }
+    const auto& lines = linesFor(static_cast<int>(state.range(0)));
+    FoxCanvasSurface surface(stage->canvas());
+    NullSwitch lineText;
+    orlek::SketchController controller(surface, lineText);
+    fill(controller, lines);
+    const orlek::TraceSilencer quiet;
+    const orlek::Line* target = controller.lines().back();
+    orlek::Point grip = target->midpoint();
+    controller.rightButtonPress(grip, 1);
+    if (controller.pen().draggedLine == nullptr || controller.pen().draggedEnd != 0) {
+        state.SkipWithError("the press did not pick a whole line");
+        return;
+    }
+    int step = 0;
+    for (auto _ : state) {
+        // Back and forth, so that the line stays where it was.
+        grip.x += (step++ % 2 == 0) ? 3 : -3;
+        controller.motion(grip);
+        XSync(stage->display(), False);
+    }
+    controller.rightRelease(grip);
+}
+
+}  // namespace
+
+BENCHMARK(BM_RepaintNullPainter)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepaintXlib)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepaintFox)
+    ->Args({1000, 0})
+    ->Args({10000, 0})
+    ->Args({1000, 1})
+    ->Args({10000, 1})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DragStepFox)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
