@@ -3,6 +3,7 @@
 #include "app/LineTextDialog.h"
 #include "app/SketchControllerAccess.h"
 #include "app/ToolbarIcons.h"
+#include "interaction/LineTextEditing.h"
 #include "tuning/TunerWindow.h"
 
 using namespace FX;
@@ -231,11 +232,11 @@ long OrlekWindow::onCmdSetWidth(FXObject* sender, FXSelector, void*) {
 }
 
 long OrlekWindow::onCmdLineText(FXObject*, FXSelector, void*) {
+    orlek::LineTextEditing editing(sketchController().lines());
     // The button can stay enabled after the selected line was deleted; with
     // no line to label there is nothing to ask.
-    orlek::Line* line = sketchController().selectedLine();
-    if (line == nullptr) return 1;
-    if (auto text = askLineText(getApp(), line->label())) line->setLabel(*text);
+    if (!editing.hasLine()) return 1;
+    if (auto text = askLineText(getApp(), editing.initialText())) editing.accept(*text);
     return 1;
 }
 
