@@ -1,10 +1,13 @@
 // The second stage of the segmenter: a stroke that is not one straight line
 // is reduced to a list of corners in six phases (candidates, split, merge,
 // straightness, short pieces, output).
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <iterator>
 #include <numbers>
+#include <optional>
+#include <vector>
 
 #include "geometry/Measures.h"
 #include "stroke/LeastSquaresSums.h"
@@ -31,25 +34,71 @@ constexpr double minimumPieceLength = 5.0;
 
 constexpr const char* splitFault = "PRISLO JE DO NAPAKE V GETPOINTPOS";
 
-Int128 absolute(Int128 value) {
-    return value < 0 ? -value : value;
+// The chord through `start` as A x + B y + C = 0, evaluated exactly: in 128
+// bits |A|, |B| <= 2^32 and coordinates <= 2^31 keep each value near 2^65 and
+// their sum near 2^97; Wide may be 64 bits where fitsNarrowSums allows.
+template <class Wide>
+class ChordValues {
+  public:
+    ChordValues(Point start, std::int64_t a, std::int64_t b)
+        : a_(a), b_(b), c_(-(static_cast<Wide>(a) * start.x + static_cast<Wide>(b) * start.y)) {}
+
+    // |A x + B y + C| at p.
+    Wide at(const Point& p) const {
+        const Wide value = a_ * p.x + b_ * p.y + c_;
+        return value < 0 ? -value : value;
+    }
+
+  private:
+    Wide a_, b_, c_;
+};
+
+// The split test of the points from `from` to `to` against the chord that
+// starts at points[from] and has the coefficients a, b: the position of the
+// point to cut at, or none when the piece is accepted.
+template <class Wide>
+std::optional<std::size_t> chordCut(const Point* points, std::size_t from, std::size_t to,
+                                    std::int64_t a, std::int64_t b, double tolerance) {
+    const ChordValues<Wide> chord(points[from], a, b);
+    Wide total = 0;
+    Wide largest = 0;
+    std::size_t farthest = from;
+    for (std::size_t i = from; i < to; ++i) {
+        const Wide value = chord.at(points[i]);
+        total += value;
+        if (value > largest) {  // strictly: of equal maxima the earliest wins
+            largest = value;
+            farthest = i;
+        }
+    }
+    const double chordLength = std::sqrt(static_cast<double>(a) * static_cast<double>(a) +
+                                         static_cast<double>(b) * static_cast<double>(b));
+    const double meanDistance =
+        static_cast<double>(total) / static_cast<double>(to - from) / chordLength;
+    if (meanDistance < tolerance) return std::nullopt;
+    // All points on the chord (possible only with a tolerance of 0 or less):
+    // the farthest is the first point, and inserting it would loop for ever.
+    if (farthest == from) return std::nullopt;
+    return farthest;
 }
 
-// Keeps only the two ends of every run of consecutive corners that share the
-// coordinate picked by `key`.
+// Keeps only the two ends of every run of consecutive candidates that share
+// the coordinate picked by `key`. Done on a vector: on a stroke along the box
+// every pixel is a candidate.
 template <class Key>
-void thinRuns(CornerList& corners, Key key) {
-    auto first = corners.begin();
-    while (first != corners.end()) {
-        auto last = first;
-        auto next = std::next(last);
-        while (next != corners.end() && key(*next) == key(*first)) {
-            last = next;
-            ++next;
+void thinRuns(std::vector<Point>& candidates, Key key) {
+    std::size_t kept = 0;
+    for (std::size_t first = 0; first < candidates.size();) {
+        std::size_t last = first;
+        while (last + 1 < candidates.size() &&
+               key(candidates[last + 1]) == key(candidates[first])) {
+            ++last;
         }
-        if (last != first) corners.erase(std::next(first), last);
-        first = next;
+        candidates[kept++] = candidates[first];
+        if (last != first) candidates[kept++] = candidates[last];
+        first = last + 1;
     }
+    candidates.resize(kept);
 }
 
 // Direction from `from` to `to` in radians, in [0, 2 pi).
@@ -88,8 +137,7 @@ void StrokeSegmenter::findComplexLines() {
 }
 
 CornerList StrokeSegmenter::extremePoints() const {
-    CornerList corners;
-    if (strokePoints_.empty()) return corners;
+    if (strokePoints_.empty()) return {};
 
     std::int32_t minX = initialMinimum;
     std::int32_t minY = initialMinimum;
@@ -101,16 +149,16 @@ CornerList StrokeSegmenter::extremePoints() const {
         if (p.x > maxX) maxX = p.x;
         if (p.y > maxY) maxY = p.y;
     }
+    std::vector<Point> candidates{strokePoints_.front()};
     for (std::size_t i = 1; i + 1 < strokePoints_.size(); ++i) {
         const Point& p = strokePoints_[i];
-        if (p.y == minY || p.y == maxY || p.x == minX || p.x == maxX) corners.push_back(p);
+        if (p.y == minY || p.y == maxY || p.x == minX || p.x == maxX) candidates.push_back(p);
     }
-    corners.push_front(strokePoints_.front());
-    corners.push_back(strokePoints_.back());
+    candidates.push_back(strokePoints_.back());
 
-    thinRuns(corners, [](const Point& p) { return p.y; });
-    thinRuns(corners, [](const Point& p) { return p.x; });
-    return corners;
+    thinRuns(candidates, [](const Point& p) { return p.y; });
+    thinRuns(candidates, [](const Point& p) { return p.x; });
+    return {candidates.begin(), candidates.end()};
 }
 
 std::size_t StrokeSegmenter::findPointNode(std::size_t start, Point point) const {
@@ -128,53 +176,36 @@ bool StrokeSegmenter::getPointPos(CornerList& corners, CornerList::iterator posi
 }
 
 bool StrokeSegmenter::splitTest(CornerList& corners, CornerList::iterator position,
-                                std::size_t from, std::size_t to, float tolerance) const {
+                                std::size_t from, std::size_t to, float tolerance,
+                                std::size_t* cut) const {
     // Every corner is found among the points, so `to` is a real position; the
     // bound check only keeps a broken caller from reading past the end.
     if (from >= to || to >= strokePoints_.size() || strokePoints_[from] == strokePoints_[to]) {
         trace() << splitFault;  // no point, or a chord of length 0: accept as it is
         return true;
     }
-    // The chord as A x + B y + C = 0, evaluated exactly: |A|, |B| <= 2^32 and
-    // coordinates <= 2^31, so each value stays near 2^65 and their sum near 2^97.
     const Point start = strokePoints_[from];
     const Point end = strokePoints_[to];
     const std::int64_t a = std::int64_t{end.y} - start.y;
     const std::int64_t b = std::int64_t{start.x} - end.x;
-    const Int128 c = -(static_cast<Int128>(a) * start.x + static_cast<Int128>(b) * start.y);
-
-    Int128 total = 0;
-    Int128 largest = -1;
-    std::size_t farthest = from;
-    for (std::size_t i = from; i < to; ++i) {
-        const Point& p = strokePoints_[i];
-        const Int128 value =
-            absolute(static_cast<Int128>(a) * p.x + static_cast<Int128>(b) * p.y + c);
-        total += value;
-        if (value > largest) {  // strictly: of equal maxima the earliest wins
-            largest = value;
-            farthest = i;
-        }
-    }
-    const double chordLength = std::sqrt(static_cast<double>(a) * static_cast<double>(a) +
-                                         static_cast<double>(b) * static_cast<double>(b));
-    const double meanDistance =
-        static_cast<double>(total) / static_cast<double>(to - from) / chordLength;
-    if (meanDistance < tolerance) return true;
-    // All points on the chord (possible only with a tolerance of 0 or less):
-    // the farthest is the first point, and inserting it would loop for ever.
-    if (farthest == from) return true;
-    corners.insert(position, strokePoints_[farthest]);
+    const Point* points = strokePoints_.data();
+    const std::optional<std::size_t> farthest =
+        fitsNarrowSums(coordinateBound_, to - from)
+            ? chordCut<std::int64_t>(points, from, to, a, b, tolerance)
+            : chordCut<Int128>(points, from, to, a, b, tolerance);
+    if (!farthest) return true;
+    corners.insert(position, strokePoints_[*farthest]);
+    if (cut) *cut = *farthest;
     return false;
 }
 
 bool StrokeSegmenter::mergeTest(CornerList& corners, CornerList::iterator position,
                                 std::size_t from, std::size_t to, float tolerance) const {
-    LeastSquaresSums sums;
-    for (std::size_t i = from; i < to && i < strokePoints_.size(); ++i) {
-        const Point& p = strokePoints_[i];
-        sums.add(p.x - mergeOriginX, p.y - mergeOriginY);
-    }
+    to = std::min(to, strokePoints_.size());
+    from = std::min(from, to);
+    const LeastSquaresSums sums =
+        LeastSquaresSums::over(strokePoints_.data() + from, strokePoints_.data() + to, mergeOriginX,
+                               mergeOriginY, std::max(coordinateBound_, mergeOriginX));
     const bool fitDefined = !sums.allShareOneX();
     // With no fit the points lie on their own vertical line: reported as 0.
     double meanDistance = 0.0;
@@ -211,14 +242,27 @@ void StrokeSegmenter::splitPieces(CornerList& corners) const {
     auto current = std::next(corners.begin());
     std::size_t from = findPointNode(0, corners.front());
     std::size_t to = findPointNode(from, *current);
+    // Positions of the corners right of `current` that were cut before, the
+    // nearest on top. They save the scans of findPointNode, with the same
+    // results: a cut corner's point occurs nowhere between `from` and the cut
+    // (an earlier copy would itself have been the farthest point), and a
+    // pending corner's nowhere between its piece's start and itself.
+    std::vector<std::size_t> pendingEnds;
     for (;;) {
-        if (getPointPos(corners, current, from, to, parameters_.splitTolerance, false)) {
+        std::size_t cut = 0;
+        if (splitTest(corners, current, from, to, parameters_.splitTolerance, &cut)) {
             if (++current == corners.end()) return;
             from = to;
-            to = findPointNode(to, *current);
+            if (pendingEnds.empty()) {
+                to = findPointNode(to, *current);
+            } else {
+                to = pendingEnds.back();
+                pendingEnds.pop_back();
+            }
         } else {
             --current;  // the corner just inserted
-            to = findPointNode(from, *current);
+            pendingEnds.push_back(to);
+            to = cut;
         }
     }
 }

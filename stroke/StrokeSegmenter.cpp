@@ -1,5 +1,6 @@
 #include "stroke/StrokeSegmenter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -11,6 +12,14 @@
 namespace orlek {
 
 namespace {
+
+// Largest |coordinate| among the stroke's points, from its bounds.
+std::int64_t coordinateBound(const Stroke& stroke) {
+    const std::int64_t bounds[] = {stroke.minX(), stroke.minY(), stroke.maxX(), stroke.maxY()};
+    std::int64_t bound = 0;
+    for (const std::int64_t b : bounds) bound = std::max(bound, b < 0 ? -b : b);
+    return bound;
+}
 
 // A computed coordinate as a pixel: truncated toward zero, and clamped to the
 // int32 range first, since converting an out-of-range real is undefined.
@@ -54,8 +63,8 @@ std::unique_ptr<Line> StrokeSegmenter::fitStraightLine(float tolerance, const St
     const std::int64_t cy = (std::int64_t{stroke.maxY()} + stroke.minY()) / 2;
     const std::vector<Point>& points = stroke.points();
 
-    LeastSquaresSums sums;
-    for (const Point& p : points) sums.add(p.x - cx, p.y - cy);
+    const LeastSquaresSums sums = LeastSquaresSums::over(
+        points.data(), points.data() + points.size(), cx, cy, coordinateBound(stroke));
 
     if (sums.allShareOneX()) {
         // No slope to fit, and no tolerance to test: the box is the line.

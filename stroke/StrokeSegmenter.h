@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <list>
 #include <memory>
 #include <vector>
@@ -59,8 +60,9 @@ class StrokeSegmenter {
                      std::size_t to, float tolerance, bool mergeMode) const;
 
   private:
+    // `cut`, when given, receives the position of the inserted corner.
     bool splitTest(CornerList& corners, CornerList::iterator position, std::size_t from,
-                   std::size_t to, float tolerance) const;
+                   std::size_t to, float tolerance, std::size_t* cut = nullptr) const;
     bool mergeTest(CornerList& corners, CornerList::iterator position, std::size_t from,
                    std::size_t to, float tolerance) const;
     void splitPieces(CornerList& corners) const;
@@ -72,6 +74,8 @@ class StrokeSegmenter {
     const RecognizerParameters& parameters_;
     LineQueue lineQueue_;
     std::vector<Point> strokePoints_;
+    // Largest |coordinate| in strokePoints_: picks the faster exact arithmetic.
+    std::int64_t coordinateBound_ = 0;
 };
 
 }  // namespace orlek
