@@ -55,6 +55,7 @@ std::unique_ptr<Line> StrokeSegmenter::nextLine() {
 
 void StrokeSegmenter::loadPoints(const Stroke& stroke) {
     strokePoints_ = stroke.points();
+    coordinateBound_ = coordinateBound(stroke);
 }
 
 std::unique_ptr<Line> StrokeSegmenter::fitStraightLine(float tolerance, const Stroke& stroke) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <limits>
 
 #include "SegmenterTestSupport.h"
 #include "stroke/StrokeSegmenter.h"
@@ -113,6 +114,17 @@ TEST_F(SegmenterSteps, SplitTestCutsAtTheEarliestFarthestPoint) {
     EXPECT_TRUE(segmenter_.getPointPos(corners, std::next(corners.begin()), 0, 6, 2.0f, false));
     EXPECT_EQ(corners.size(), 2u);
     EXPECT_TRUE(capture_.lines().empty());
+}
+
+TEST_F(SegmenterSteps, SplitTestStaysExactAcrossTheWholeCoordinateRange) {
+    // Chord along y = 0 from one end of int32 to the other: each value
+    // |B y| is just below 2^63, and their sum is not.
+    constexpr std::int32_t lowest = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int32_t highest = std::numeric_limits<std::int32_t>::max();
+    load(strokeOf({{lowest, 0}, {0, highest}, {1, lowest + 1}, {highest, 0}}));
+    CornerList corners = {{lowest, 0}, {highest, 0}};
+    EXPECT_FALSE(segmenter_.getPointPos(corners, std::next(corners.begin()), 0, 3, 6.0f, false));
+    EXPECT_EQ(asVector(corners), (std::vector<Point>{{lowest, 0}, {0, highest}, {highest, 0}}));
 }
 
 TEST_F(SegmenterSteps, SplitTestAcceptsEmptyPiecesAndZeroChordsWithTheFaultLine) {
