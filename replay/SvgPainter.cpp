@@ -80,10 +80,12 @@ void SvgPainter::drawRectangle(int x, int y, int width, int height) {
     cover(left - half, top - half, left + width + half, top + height + half);
 }
 
+// Fills say stroke="none" outright: ImageMagick's own renderer outlines
+// shapes that do not.
 void SvgPainter::fillRectangle(int x, int y, int width, int height) {
     body_ += "<rect x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" width=\"" +
              std::to_string(width) + "\" height=\"" + std::to_string(height) + "\" fill=\"" +
-             colour(foreground_) + "\"/>\n";
+             colour(foreground_) + "\" stroke=\"none\"/>\n";
     cover(x, y, static_cast<double>(x) + width, static_cast<double>(y) + height);
 }
 
@@ -114,7 +116,7 @@ void SvgPainter::drawArc(int x, int y, int width, int height, int startAngle, in
 
 void SvgPainter::drawPoint(Point p) {
     body_ += "<rect x=\"" + std::to_string(p.x) + "\" y=\"" + std::to_string(p.y) +
-             "\" width=\"1\" height=\"1\" fill=\"" + colour(foreground_) + "\"/>\n";
+             "\" width=\"1\" height=\"1\" fill=\"" + colour(foreground_) + "\" stroke=\"none\"/>\n";
     cover(p.x, p.y, p.x + 1.0, p.y + 1.0);
 }
 
@@ -145,7 +147,7 @@ std::string SvgPainter::document() const {
            "\" viewBox=\"" + number(left) + " " + number(top) + " " + width + " " + height +
            "\">\n";
     svg += "<rect x=\"" + number(left) + "\" y=\"" + number(top) + "\" width=\"" + width +
-           "\" height=\"" + height + "\" fill=\"#ffffff\"/>\n";
+           "\" height=\"" + height + "\" fill=\"#ffffff\" stroke=\"none\"/>\n";
     svg += body_;
     svg += "</svg>\n";
     return svg;

@@ -112,7 +112,8 @@ TEST(ReplaySession, SvgUsesTheScriptsCanvasSize) {
     ReplaySession session(script);
     const std::string svg = session.svg();
     EXPECT_NE(svg.find("viewBox=\"0 0 320 200\""), std::string::npos) << svg;
-    EXPECT_NE(svg.find("<rect x=\"0\" y=\"0\" width=\"320\" height=\"200\" fill=\"#ffffff\"/>"),
+    EXPECT_NE(svg.find("<rect x=\"0\" y=\"0\" width=\"320\" height=\"200\" fill=\"#ffffff\" "
+                       "stroke=\"none\"/>"),
               std::string::npos);
 }
 

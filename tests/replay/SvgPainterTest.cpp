@@ -26,24 +26,25 @@ TEST(SvgPainter, DrawsEveryVerbOnPixelCentresOverAWhiteBackground) {
     painter.setLineWidth(0);  // the toolkit's thin line
     painter.drawArc(0, 0, 20, 20, 0, 90 * 64);
     painter.drawPoint({3, 4});
-    EXPECT_EQ(painter.document(),
-              header +
-                  "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"50\" "
-                  "viewBox=\"0 0 100 50\">\n"
-                  "<rect x=\"0\" y=\"0\" width=\"100\" height=\"50\" fill=\"#ffffff\"/>\n"
-                  "<rect x=\"0\" y=\"0\" width=\"100\" height=\"50\" fill=\"#ffffff\"/>\n"
-                  "<line x1=\"10.5\" y1=\"20.5\" x2=\"30.5\" y2=\"20.5\" fill=\"none\" "
-                  "stroke=\"#0000ff\" stroke-width=\"3\"/>\n"
-                  "<text x=\"40\" y=\"25\" fill=\"#0000ff\" font-family=\"sans-serif\" "
-                  "font-size=\"12\" xml:space=\"preserve\">a&lt;b</text>\n"
-                  "<rect x=\"7.5\" y=\"17.5\" width=\"6\" height=\"6\" fill=\"none\" "
-                  "stroke=\"#7f7f7f\" stroke-width=\"1\"/>\n"
-                  "<ellipse cx=\"30.5\" cy=\"20.5\" rx=\"8\" ry=\"8\" fill=\"none\" "
-                  "stroke=\"#ff0000\" stroke-width=\"2\"/>\n"
-                  "<path d=\"M 20.5 10.5 A 10 10 0 0 0 10.5 0.5\" fill=\"none\" "
-                  "stroke=\"#ff0000\" stroke-width=\"1\"/>\n"
-                  "<rect x=\"3\" y=\"4\" width=\"1\" height=\"1\" fill=\"#ff0000\"/>\n"
-                  "</svg>\n");
+    EXPECT_EQ(
+        painter.document(),
+        header +
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"50\" "
+            "viewBox=\"0 0 100 50\">\n"
+            "<rect x=\"0\" y=\"0\" width=\"100\" height=\"50\" fill=\"#ffffff\" stroke=\"none\"/>\n"
+            "<rect x=\"0\" y=\"0\" width=\"100\" height=\"50\" fill=\"#ffffff\" stroke=\"none\"/>\n"
+            "<line x1=\"10.5\" y1=\"20.5\" x2=\"30.5\" y2=\"20.5\" fill=\"none\" "
+            "stroke=\"#0000ff\" stroke-width=\"3\"/>\n"
+            "<text x=\"40\" y=\"25\" fill=\"#0000ff\" font-family=\"sans-serif\" "
+            "font-size=\"12\" xml:space=\"preserve\">a&lt;b</text>\n"
+            "<rect x=\"7.5\" y=\"17.5\" width=\"6\" height=\"6\" fill=\"none\" "
+            "stroke=\"#7f7f7f\" stroke-width=\"1\"/>\n"
+            "<ellipse cx=\"30.5\" cy=\"20.5\" rx=\"8\" ry=\"8\" fill=\"none\" "
+            "stroke=\"#ff0000\" stroke-width=\"2\"/>\n"
+            "<path d=\"M 20.5 10.5 A 10 10 0 0 0 10.5 0.5\" fill=\"none\" "
+            "stroke=\"#ff0000\" stroke-width=\"1\"/>\n"
+            "<rect x=\"3\" y=\"4\" width=\"1\" height=\"1\" fill=\"#ff0000\" stroke=\"none\"/>\n"
+            "</svg>\n");
 }
 
 struct ViewBoxCase {
