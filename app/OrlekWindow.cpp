@@ -48,8 +48,9 @@ constexpr BarPads widthPads[OrlekWindow::widthCount] = {{4, 4}, {4, 2}, {3, 3}, 
 
 // Pixels of the widest bar, 40 x 5, all black; the icons only read them.
 constexpr int barLength = 40;
-constexpr std::array<FXColor, barLength* OrlekWindow::widthCount> barPixels = [] {
-    std::array<FXColor, barLength * OrlekWindow::widthCount> pixels{};
+constexpr std::size_t barPixelCount = barLength * OrlekWindow::widthCount;
+constexpr std::array<FXColor, barPixelCount> barPixels = [] {
+    std::array<FXColor, barPixelCount> pixels{};
     pixels.fill(FXRGB(0, 0, 0));
     return pixels;
 }();

@@ -91,6 +91,9 @@ xt_init() {
     for tool in xdpyinfo xwininfo import convert; do
         command -v "$tool" >/dev/null || xt_die "$tool is missing (x11-utils, imagemagick)"
     done
+    if grep -q '^ORLEK_BUILD_GUI:BOOL=OFF$' "$XT_BUILD/CMakeCache.txt" 2>/dev/null; then
+        xt_skip "this build has no FOX program (ORLEK_BUILD_GUI=OFF)"
+    fi
     [ -x "$XT_PROGRAM" ] || xt_die "no program at $XT_PROGRAM"
 
     XT_WORK=$(mktemp -d "${TMPDIR:-/tmp}/orlek-xtest.XXXXXX")
