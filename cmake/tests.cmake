@@ -17,9 +17,19 @@ foreach(dir ${ORLEK_TEST_DIRS})
   if(NOT sources)
     continue()
   endif()
+  # tests/tuner_window checks the tuner dialog's widgets and data targets
+  # without a display; it needs the toolkit and is skipped without it.
+  if(name STREQUAL "tuner_window" AND NOT TARGET orlek_fox_adapters)
+    continue()
+  endif()
   add_executable(orlek_tests_${name} ${sources})
   target_link_libraries(orlek_tests_${name} PRIVATE orlek_core GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_options(orlek_tests_${name} PRIVATE ${ORLEK_WARNINGS})
+  if(name STREQUAL "tuner_window")
+    target_sources(orlek_tests_${name} PRIVATE ${CMAKE_SOURCE_DIR}/tuning/TunerWindow.cpp)
+    target_link_libraries(orlek_tests_${name} PRIVATE orlek_fox_adapters)
+    target_compile_options(orlek_tests_${name} PRIVATE ${ORLEK_FOX_WARNINGS})
+  endif()
   target_compile_definitions(orlek_tests_${name} PRIVATE
     ORLEK_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
     ORLEK_BINARY_DIR="${CMAKE_BINARY_DIR}")
