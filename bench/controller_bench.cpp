@@ -52,8 +52,10 @@ void fillDrawing(SketchController& controller, int count) {
     }
 }
 
-// Strokes are restarted now and then so that they stay canvas-sized.
-constexpr std::int64_t motionsPerStroke = 4096;
+// Strokes are restarted now and then so that they stay canvas-sized (and
+// below the allocator's mmap threshold, whose page faults would swamp the
+// figures).
+constexpr std::int64_t motionsPerStroke = 1024;
 
 void BM_StrokeMotion(benchmark::State& state) {
     TraceSilencer silence;
@@ -78,7 +80,7 @@ void BM_StrokeMotion(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_StrokeMotion)->Arg(0)->Arg(16)->Arg(256);
+BENCHMARK(BM_StrokeMotion)->Arg(1)->Arg(16)->Arg(256);
 
 // Baseline: the stroke's own work for the same motions.
 void BM_StrokeAppendBaseline(benchmark::State& state) {
