@@ -352,8 +352,15 @@ xt_right_double_click() {
 # earlier press, so it never makes a double click. What the program wrote
 # since the last xt_begin_action lands in $XT_WORK/action.txt (see
 # xt_action_output); the settle click's own line is left out.
+XT_LAST_SETTLE=0
 xt_settle() {
     local start=$XT_ACTION_START
+    # Two settle clicks on the same spot within FOX's 400 ms would make a
+    # double click, which prints nothing.
+    local now=${EPOCHREALTIME/./}
+    local wait_us=$((XT_LAST_SETTLE + 450000 - now))
+    [ "$wait_us" -gt 0 ] && sleep "$(printf '0.%06d' "$wait_us")"
+    XT_LAST_SETTLE=${EPOCHREALTIME/./}
     xdotool mousemove $((XT_CANVAS_X + XT_CANVAS_W - 3)) $((XT_CANVAS_Y + XT_CANVAS_H - 3))
     sleep "$XT_PACE"
     xt_mark
