@@ -27,7 +27,9 @@ void ConnectionConstraint::draw(Painter& painter) {
     if (const Point* p = lineA()->endpoint(endA_)) joint_ = *p;
     painter.setForeground(colors::red);
     painter.setLineWidth(isSelected() ? 2 : 1);
-    painter.drawArc(joint_.x - markerRadius, joint_.y - markerRadius, 2 * markerRadius,
+    // Saturated: a joint dragged to the edge of the range must not wrap round.
+    painter.drawArc(Point::saturatedSum(joint_.x, -markerRadius),
+                    Point::saturatedSum(joint_.y, -markerRadius), 2 * markerRadius,
                     2 * markerRadius, 0, fullCircle);
 }
 

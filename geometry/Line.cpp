@@ -30,10 +30,12 @@ void Line::draw(Painter& painter) {
     if (isSelected()) {
         painter.setForeground(colors::grey);
         painter.setLineWidth(1);
-        painter.drawRectangle(p1_.x - grabSquareHalf, p1_.y - grabSquareHalf, grabSquareSize,
-                              grabSquareSize);
-        painter.drawRectangle(p2_.x - grabSquareHalf, p2_.y - grabSquareHalf, grabSquareSize,
-                              grabSquareSize);
+        // Saturated: a line dragged to the edge of the range must not wrap round.
+        for (const Point& p : {p1_, p2_}) {
+            painter.drawRectangle(Point::saturatedSum(p.x, -grabSquareHalf),
+                                  Point::saturatedSum(p.y, -grabSquareHalf), grabSquareSize,
+                                  grabSquareSize);
+        }
     }
 }
 
