@@ -24,9 +24,17 @@ if(ORLEK_SANITIZE)
 endif()
 
 set(ORLEK_FUZZ_SANITIZERS address,undefined)
-target_compile_options(orlek_core PRIVATE
-  -fsanitize=fuzzer-no-link,${ORLEK_FUZZ_SANITIZERS} -fno-sanitize-recover=all
-  -fno-omit-frame-pointer)
+foreach(library orlek_core orlek_replay_lib)
+  if(TARGET ${library})
+    target_compile_options(${library} PRIVATE
+      -fsanitize=fuzzer-no-link,${ORLEK_FUZZ_SANITIZERS} -fno-sanitize-recover=all
+      -fno-omit-frame-pointer)
+  endif()
+endforeach()
+# Programs built from those libraries in this folder need the runtimes too.
+if(TARGET orlek-replay)
+  target_link_options(orlek-replay PRIVATE -fsanitize=fuzzer-no-link,${ORLEK_FUZZ_SANITIZERS})
+endif()
 
 file(GLOB ORLEK_FUZZ_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/fuzz/*_fuzzer.cpp)
 foreach(src ${ORLEK_FUZZ_SOURCES})

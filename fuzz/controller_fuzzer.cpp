@@ -22,9 +22,13 @@ namespace {
 using orlek::ControllerEvent;
 using orlek::Point;
 
-// Stroke pixels per input: a motion while drawing records one pixel per
-// pixel moved, so unbounded far motions would only measure memory.
-constexpr std::uint64_t strokePixelBudget = 20000;
+// A motion while drawing records one pixel per pixel moved, and the lines of
+// one stroke are related pairwise, so the time of a release grows with the
+// square of the stroke's length (a 2000-pixel zigzag at split tolerance 0
+// gives about 400 lines and 10^5 relations). Far motions while drawing are
+// shortened to keep each input within the time limit.
+constexpr std::uint64_t strokePixelBudget = 2000;
+constexpr std::uint64_t inputPixelBudget = 20000;
 
 template <class List>
 auto* pick(FuzzedDataProvider& in, const List& list) {
@@ -130,16 +134,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::vector<ControllerEvent> history;
     std::uint64_t strokePixels = 0;
+    std::uint64_t inputPixels = 0;
     while (in.remaining_bytes() > 0) {
         ControllerEvent event = nextEvent(in, controller);
-        const bool extendsStroke =
-            controller.pen().mode == orlek::PenState::drawing &&
-            (event.kind == ControllerEvent::motion || event.kind == ControllerEvent::leftRelease);
-        if (extendsStroke) {
-            const std::uint64_t run =
-                orlek::chebyshevDistance(controller.pen().currentPoint, event.point);
-            if (strokePixels + run > strokePixelBudget) event.point = controller.pen().currentPoint;
-            strokePixels += orlek::chebyshevDistance(controller.pen().currentPoint, event.point);
+        const bool drawing = controller.pen().mode == orlek::PenState::drawing;
+        if (!drawing) strokePixels = 0;
+        if (drawing &&
+            (event.kind == ControllerEvent::motion || event.kind == ControllerEvent::leftRelease)) {
+            const Point from = controller.pen().currentPoint;
+            const std::uint64_t run = orlek::chebyshevDistance(from, event.point);
+            if (strokePixels + run > strokePixelBudget || inputPixels + run > inputPixelBudget) {
+                event.point = from;
+            } else {
+                strokePixels += run;
+                inputPixels += run;
+            }
         }
         history.push_back(event);
         applyEvent(controller, event);

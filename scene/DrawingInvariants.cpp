@@ -1,6 +1,7 @@
 #include "scene/DrawingInvariants.h"
 
 #include <algorithm>
+#include <functional>
 #include <sstream>
 #include <unordered_map>
 #include <unordered_set>
@@ -38,15 +39,28 @@ std::string sentence(const Parts&... parts) {
     return text.str();
 }
 
-std::size_t occurrences(const Line* line, const Constraint* constraint) {
-    const auto& list = line->constraints();
-    return static_cast<std::size_t>(std::count(list.begin(), list.end(), constraint));
-}
+// How often each line lists each constraint, counted in one pass over the
+// lines' lists: a long stroke can leave a line with thousands of relations.
+struct AttachmentKey {
+    const Line* line;
+    const Constraint* constraint;
+    friend bool operator==(const AttachmentKey&, const AttachmentKey&) = default;
+};
+
+struct AttachmentKeyHash {
+    std::size_t operator()(const AttachmentKey& key) const {
+        const std::size_t a = std::hash<const void*>{}(key.line);
+        return a ^ (std::hash<const void*>{}(key.constraint) + 0x9e3779b97f4a7c15ULL + (a << 6) +
+                    (a >> 2));
+    }
+};
+
+using AttachmentCounts = std::unordered_map<AttachmentKey, std::size_t, AttachmentKeyHash>;
 
 // One end of a constraint: it must be a live line that lists the constraint once.
 void checkConstraintEnd(const Constraint* constraint, const Line* line, const char* role,
                         const std::unordered_set<const Line*>& liveLines,
-                        std::vector<std::string>& faults) {
+                        const AttachmentCounts& attachments, std::vector<std::string>& faults) {
     if (line == nullptr) {
         faults.push_back(sentence(describe(constraint), " has no line ", role));
         return;
@@ -57,7 +71,8 @@ void checkConstraintEnd(const Constraint* constraint, const Line* line, const ch
         return;
     }
     const std::size_t expected = constraint->lineA() == constraint->lineB() ? 2 : 1;
-    const std::size_t listed = occurrences(line, constraint);
+    const auto found = attachments.find({line, constraint});
+    const std::size_t listed = found == attachments.end() ? 0 : found->second;
     if (listed != expected) {
         faults.push_back(sentence(describe(constraint), " is listed ", listed, " times by its ",
                                   describe(line), " (line ", role, "), expected ", expected));
@@ -92,6 +107,11 @@ std::vector<std::string> drawingViolations(const DrawingList<Line>& lines,
         faults.push_back("a constraint is in the drawing twice");
     }
 
+    AttachmentCounts attachments;
+    for (const Line* line : lines) {
+        for (const Constraint* listed : line->constraints()) ++attachments[{line, listed}];
+    }
+
     std::unordered_map<std::int32_t, int> ids;
     auto countId = [&](std::int32_t id, const std::string& who) {
         if (id <= 0) faults.push_back(sentence(who, " has a serial id below 1"));
@@ -104,9 +124,10 @@ std::vector<std::string> drawingViolations(const DrawingList<Line>& lines,
             faults.push_back(sentence(describe(constraint), " has an unknown kind"));
             continue;
         }
-        checkConstraintEnd(constraint, constraint->lineA(), "A", liveLines, faults);
+        checkConstraintEnd(constraint, constraint->lineA(), "A", liveLines, attachments, faults);
         if (isTwoLineKind(constraint->kind())) {
-            checkConstraintEnd(constraint, constraint->lineB(), "B", liveLines, faults);
+            checkConstraintEnd(constraint, constraint->lineB(), "B", liveLines, attachments,
+                               faults);
             if (constraint->lineA() != nullptr && constraint->lineA() == constraint->lineB()) {
                 faults.push_back(sentence(describe(constraint), " relates a line to itself"));
             }

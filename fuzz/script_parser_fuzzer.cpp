@@ -1,0 +1,114 @@
+// The replay tool's script parser on arbitrary bytes. A script that parses
+// is also played through a replay session, with the drawing's invariants
+// checked after every event, and written out as SVG and JSON.
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "geometry/Measures.h"
+#include "interaction/ControllerInvariants.h"
+#include "replay/ReplaySession.h"
+#include "replay/ScriptParser.h"
+#include "support/Trace.h"
+
+namespace {
+
+using orlek::ScriptEvent;
+
+// Far motions while drawing record one pixel per pixel moved, and the lines
+// of one stroke are related pairwise: past these many stroke pixels (per
+// stroke, per input) the rest of a script is not played, to keep each input
+// within the time limit.
+constexpr std::uint64_t strokePixelBudget = 2000;
+constexpr std::uint64_t inputPixelBudget = 20000;
+
+[[noreturn]] void fail(const char* what, std::size_t lineNumber) {
+    std::fprintf(stderr, "script fault: %s (line %zu)\n", what, lineNumber);
+    std::abort();
+}
+
+bool inPalette(const orlek::LineColor& color) {
+    return std::find(std::begin(orlek::penPalette), std::end(orlek::penPalette), color) !=
+           std::end(orlek::penPalette);
+}
+
+void checkEvent(const ScriptEvent& event, std::size_t previousLine, std::size_t lineCount) {
+    const std::size_t line = event.lineNumber;
+    if (line <= previousLine || line > lineCount) fail("event line numbers out of order", line);
+    const auto inInt16 = [](std::int32_t v) { return v >= -32768 && v <= 32767; };
+    if (!inInt16(event.point.x) || !inInt16(event.point.y)) fail("coordinate beyond 16 bits", line);
+    if (event.clickCount < 1 || event.clickCount > 3) fail("click count outside 1..3", line);
+    if (event.kind == ScriptEvent::Kind::release && event.clickCount != 1) {
+        fail("a release with a click count", line);
+    }
+    if (event.kind == ScriptEvent::Kind::setWidth && (event.width < 1 || event.width > 5)) {
+        fail("width outside 1..5", line);
+    }
+    if (event.kind == ScriptEvent::Kind::setColor && !inPalette(event.color)) {
+        fail("colour outside the palette", line);
+    }
+}
+
+void play(const orlek::Script& script) {
+    orlek::ReplaySession session(script);
+    orlek::SketchController& controller = session.controller();
+    std::uint64_t strokePixels = 0;
+    std::uint64_t inputPixels = 0;
+    for (const ScriptEvent& event : script.events) {
+        if (controller.pen().mode != orlek::PenState::drawing) strokePixels = 0;
+        const bool extendsStroke =
+            controller.pen().mode == orlek::PenState::drawing &&
+            (event.kind == ScriptEvent::Kind::motion || event.kind == ScriptEvent::Kind::release);
+        if (extendsStroke) {
+            const std::uint64_t run =
+                orlek::chebyshevDistance(controller.pen().currentPoint, event.point);
+            strokePixels += run;
+            inputPixels += run;
+            if (strokePixels > strokePixelBudget || inputPixels > inputPixelBudget) break;
+        }
+        session.play(event);
+        if (auto faults = orlek::controllerViolations(controller); !faults.empty()) {
+            for (const auto& fault : faults) std::fprintf(stderr, "  %s\n", fault.c_str());
+            fail("broken invariant", event.lineNumber);
+        }
+    }
+    if (session.svg().empty() || session.json().empty()) fail("empty output", 0);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static orlek::TraceSilencer silence;
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const orlek::ParseResult result = orlek::parseScript(text);
+    const std::size_t lineCount =
+        static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+
+    if (!result.ok()) {
+        const orlek::ScriptError& error = *result.error;
+        if (!result.script.events.empty()) fail("events kept beside an error", error.lineNumber);
+        if (error.lineNumber < 1 || error.lineNumber > lineCount) {
+            fail("error on a line that does not exist", error.lineNumber);
+        }
+        const bool printable =
+            !error.message.empty() && std::all_of(error.message.begin(), error.message.end(),
+                                                  [](char c) { return c >= 0x20 && c < 0x7f; });
+        if (!printable) fail("an error message a terminal cannot show", error.lineNumber);
+        return 0;
+    }
+    const orlek::Script& script = result.script;
+    if (script.canvasWidth < 1 || script.canvasWidth > 32767 || script.canvasHeight < 1 ||
+        script.canvasHeight > 32767) {
+        fail("canvas size out of range", 0);
+    }
+    std::size_t previousLine = 0;
+    for (const ScriptEvent& event : script.events) {
+        checkEvent(event, previousLine, lineCount);
+        previousLine = event.lineNumber;
+    }
+    play(script);
+    return 0;
+}

@@ -1,0 +1,371 @@
+// A long session of random gestures through the controller, as a restless
+// user would make them: strokes of every shape, clicks, double and triple
+// clicks, drags of lines and endpoints, marker picks, deletions, commands,
+// tolerance changes, and stray events that do not fit the gesture. The
+// drawing's invariants are checked all along, and Clear screen must leave
+// nothing behind at the end.
+#include <sys/resource.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "geometry/ConnectionConstraint.h"
+#include "interaction/ControllerInvariants.h"
+#include "interaction/SketchController.h"
+#include "support/Trace.h"
+#include "tests/harness/ControllerEvents.h"
+#include "tests/harness/HeadlessCanvas.h"
+
+namespace orlek {
+namespace {
+
+constexpr int gestureCount = 100000;
+constexpr unsigned seed = 20261215;
+// Every event of every checkedGestureEvery-th gesture is checked, and the
+// state after every gesture; a full check after each of the ~10^6 events
+// would dominate the run under the sanitizers.
+constexpr int checkedGestureEvery = 25;
+
+struct Tally {
+    long events = 0;
+    long strokes = 0;
+    long linesDrawn = 0;
+    long lineDrags = 0;
+    long endpointDrags = 0;
+    long markerPicks = 0;
+    long constraintsDeleted = 0;
+    long linesDeleted = 0;
+    long clears = 0;
+    std::size_t mostLines = 0;
+    std::size_t mostConstraints = 0;
+};
+
+class RestlessUser {
+  public:
+    RestlessUser(SketchController& controller, Tally& tally)
+        : controller_(controller), tally_(tally), random_(seed) {}
+
+    void makeGesture(int number) {
+        checkEveryEvent_ = number % checkedGestureEvery == 0;
+        const int choice = uniform(0, 99);
+        if (choice < 34) {
+            stroke();
+        } else if (choice < 44) {
+            strokeFromEndpoint();
+        } else if (choice < 56) {
+            dragLine();
+        } else if (choice < 62) {
+            pickMarker();
+        } else if (choice < 66) {
+            deleteLine();
+        } else if (choice < 72) {
+            clicks(uniform(0, 1) == 0, uniform(1, 3));
+        } else if (choice < 80) {
+            strayEvents();
+        } else if (choice < 93) {
+            command();
+        } else {
+            wildStroke();
+        }
+        check("after the gesture");
+    }
+
+    void check(const char* when) {
+        const auto faults = controllerViolations(controller_);
+        if (faults.empty()) return;
+        std::string text = std::string("broken invariant ") + when + " after event " +
+                           std::to_string(tally_.events) + " (" + describeEvent(last_) + "):";
+        for (const auto& fault : faults) text += "\n  " + fault;
+        FAIL() << text;
+        throw std::runtime_error("stop");
+    }
+
+  private:
+    int uniform(int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random_);
+    }
+
+    Point canvasPoint() { return {uniform(10, 790), uniform(10, 590)}; }
+
+    Point near(Point p, int radius) {
+        return p + Point{uniform(-radius, radius), uniform(-radius, radius)};
+    }
+
+    void send(ControllerEvent event) {
+        last_ = event;
+        applyEvent(controller_, event);
+        ++tally_.events;
+        if (checkEveryEvent_) check("during a gesture");
+    }
+
+    void press(bool left, Point p, int clicks = 1) {
+        ControllerEvent e;
+        e.kind = left ? ControllerEvent::leftPress : ControllerEvent::rightPress;
+        e.point = p;
+        e.clickCount = clicks;
+        send(e);
+    }
+    void release(bool left, Point p) {
+        ControllerEvent e;
+        e.kind = left ? ControllerEvent::leftRelease : ControllerEvent::rightRelease;
+        e.point = p;
+        send(e);
+    }
+    void move(Point p) {
+        ControllerEvent e;
+        e.kind = ControllerEvent::motion;
+        e.point = p;
+        send(e);
+    }
+
+    // Moves in steps of at most `step` pixels, as a pointer reports them.
+    Point moveTo(Point from, Point to, int step) {
+        while (!(from == to)) {
+            const int dx = std::clamp(to.x - from.x, -step, step);
+            const int dy = std::clamp(to.y - from.y, -step, step);
+            from = from + Point{dx, dy};
+            move(from);
+        }
+        return from;
+    }
+
+    void drawThrough(Point start, const std::vector<Point>& corners) {
+        const std::size_t before = controller_.lines().size();
+        press(true, start);
+        Point at = start;
+        for (Point corner : corners) at = moveTo(at, corner, uniform(4, 25));
+        release(true, at);
+        ++tally_.strokes;
+        if (controller_.lines().size() > before)
+            tally_.linesDrawn += controller_.lines().size() - before;
+        tally_.mostLines = std::max(tally_.mostLines, controller_.lines().size());
+        tally_.mostConstraints = std::max(tally_.mostConstraints, controller_.constraints().size());
+    }
+
+    // A line, an L, a triangle or a closed quadrilateral, sometimes wobbly.
+    void stroke() {
+        const Point start = canvasPoint();
+        std::vector<Point> corners;
+        const int pieces = uniform(1, 4);
+        Point at = start;
+        for (int i = 0; i < pieces; ++i) {
+            at = Point{std::clamp(at.x + uniform(-120, 120), 0, 800),
+                       std::clamp(at.y + uniform(-120, 120), 0, 600)};
+            corners.push_back(at);
+        }
+        if (pieces >= 3 && uniform(0, 1) == 0) corners.push_back(near(start, 4));
+        drawThrough(start, corners);
+    }
+
+    // Starts on an existing line's end, so that the figure grows.
+    void strokeFromEndpoint() {
+        const Line* line = anyLine();
+        if (line == nullptr) return stroke();
+        const Point start = near(uniform(0, 1) ? line->p1() : line->p2(), 6);
+        std::vector<Point> corners{near(start, 100)};
+        if (uniform(0, 2) == 0) corners.push_back(near(corners.back(), 80));
+        drawThrough(start, corners);
+    }
+
+    // A scribble or a long trip far outside the canvas.
+    void wildStroke() {
+        const Point start = canvasPoint();
+        std::vector<Point> corners;
+        if (uniform(0, 1) == 0) {
+            for (int i = 0, n = uniform(3, 12); i < n; ++i) corners.push_back(near(start, 30));
+        } else {
+            corners.push_back({uniform(-300, 1100), uniform(-300, 900)});
+            corners.push_back(canvasPoint());
+        }
+        drawThrough(start, corners);
+    }
+
+    // Right press on a line, near an end or along it, then a drag.
+    void dragLine() {
+        const Line* line = anyLine();
+        if (line == nullptr) return clicks(false, 1);
+        const int where = uniform(0, 2);
+        const Point grab = where == 0   ? near(line->p1(), 3)
+                           : where == 1 ? near(line->p2(), 3)
+                                        : near(line->midpoint(), 2);
+        press(false, grab);
+        if (controller_.pen().draggedLine != nullptr) {
+            ++(controller_.pen().draggedEnd == 0 ? tally_.lineDrags : tally_.endpointDrags);
+        }
+        Point at = grab;
+        for (int i = 0, n = uniform(1, 6); i < n; ++i) at = moveTo(at, near(at, 40), 12);
+        release(false, at);
+    }
+
+    // Right press on a joint marker; released on it (deletes the constraint)
+    // or after wandering off.
+    void pickMarker() {
+        const ConnectionConstraint* joint = anyJoint();
+        if (joint == nullptr) return clicks(false, 1);
+        const std::size_t before = controller_.constraints().size();
+        const Point ring = joint->joint() + Point{uniform(0, 1) ? 5 : -5, uniform(-5, 5)};
+        press(false, ring);
+        if (controller_.pen().selectedConstraint != nullptr) ++tally_.markerPicks;
+        Point at = ring;
+        if (uniform(0, 2) == 0) at = moveTo(at, near(at, 20), 5);
+        release(false, at);
+        if (controller_.constraints().size() < before) ++tally_.constraintsDeleted;
+    }
+
+    // A right double click on a line.
+    void deleteLine() {
+        const Line* line = anyLine();
+        if (line == nullptr) return clicks(false, 2);
+        const std::size_t before = controller_.lines().size();
+        const Point p = near(line->midpoint(), 2);
+        press(false, p, 1);
+        release(false, p);
+        press(false, p, 2);
+        release(false, p);
+        if (controller_.lines().size() < before) ++tally_.linesDeleted;
+    }
+
+    // Single, double or triple clicks in one place.
+    void clicks(bool left, int count) {
+        const Point p = uniform(0, 1) && anyLine() ? near(anyLine()->p1(), 4) : canvasPoint();
+        for (int n = 1; n <= count; ++n) {
+            press(left, p, n);
+            release(left, p);
+        }
+    }
+
+    // Events that fit no gesture: releases without presses, motion with no
+    // button, a press of the other button or a double click mid-gesture,
+    // positions far outside the canvas.
+    void strayEvents() {
+        for (int i = 0, n = uniform(1, 5); i < n; ++i) {
+            const Point far{uniform(-32768, 32767), uniform(-32768, 32767)};
+            const Point p = uniform(0, 3) == 0 ? far : canvasPoint();
+            switch (uniform(0, 4)) {
+                case 0:
+                    release(uniform(0, 1) == 0, p);
+                    break;
+                case 1:
+                    move(p);
+                    break;
+                case 2:
+                    press(uniform(0, 1) == 0, p, uniform(1, 3));
+                    break;
+                case 3:
+                    press(uniform(0, 1) == 0, near(p, 3), 2);
+                    break;
+                default:
+                    move(near(controller_.pen().currentPoint, 3));
+                    break;
+            }
+        }
+        // The user lets go of whatever is still held.
+        release(true, controller_.pen().currentPoint);
+        release(false, controller_.pen().currentPoint);
+    }
+
+    void command() {
+        ControllerEvent e;
+        const int choice = uniform(0, 99);
+        if (choice < 3) {
+            e.kind = ControllerEvent::clear;
+            ++tally_.clears;
+        } else if (choice < 18) {
+            e.kind =
+                uniform(0, 1) ? ControllerEvent::showConstraints : ControllerEvent::hideConstraints;
+        } else if (choice < 36) {
+            e.kind = ControllerEvent::color;
+            e.penColor = {static_cast<std::uint8_t>(uniform(0, 255)),
+                          static_cast<std::uint8_t>(uniform(0, 255)),
+                          static_cast<std::uint8_t>(uniform(0, 255))};
+        } else if (choice < 54) {
+            e.kind = ControllerEvent::width;
+            e.penWidth = uniform(1, 5);
+        } else if (choice < 70) {
+            e.kind = ControllerEvent::label;
+            e.text = std::string(static_cast<std::size_t>(uniform(0, 320)), 'a' + uniform(0, 25));
+        } else if (choice < 80) {
+            e.kind = ControllerEvent::tune;
+            e.split = static_cast<float>(uniform(0, 10) == 0 ? 0 : uniform(1, 10));
+            e.merge = static_cast<float>(uniform(0, 5));
+        } else {
+            e.kind = ControllerEvent::repaint;
+        }
+        send(e);
+    }
+
+    const Line* anyLine() {
+        const auto& lines = controller_.lines();
+        if (lines.empty()) return nullptr;
+        auto it = lines.begin();
+        std::advance(it, uniform(0, static_cast<int>(lines.size()) - 1));
+        return *it;
+    }
+
+    const ConnectionConstraint* anyJoint() {
+        std::vector<const ConnectionConstraint*> joints;
+        for (const Constraint* c : controller_.constraints()) {
+            if (c->kind() == ConstraintKind::Connection) {
+                joints.push_back(static_cast<const ConnectionConstraint*>(c));
+            }
+        }
+        if (joints.empty()) return nullptr;
+        return joints[static_cast<std::size_t>(uniform(0, static_cast<int>(joints.size()) - 1))];
+    }
+
+    SketchController& controller_;
+    Tally& tally_;
+    std::mt19937 random_;
+    bool checkEveryEvent_ = false;
+    ControllerEvent last_;
+};
+
+long peakResidentKilobytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+TEST(Soak, RandomGesturesKeepTheDrawingSoundAndClearFreesIt) {
+    TraceSilencer silence;
+    GraphicObject::resetSerialCounter();
+    HeadlessCanvas canvas;
+    HeadlessSwitch lineTextButton;
+    SketchController controller(canvas, lineTextButton);
+    Tally tally;
+    RestlessUser user(controller, tally);
+
+    try {
+        for (int i = 0; i < gestureCount; ++i) user.makeGesture(i);
+    } catch (const std::runtime_error&) {
+        return;  // the failure is already reported
+    }
+
+    controller.clearAll();
+    controller.redraw();
+    user.check("after the final Clear screen");
+    EXPECT_EQ(controller.lines().size(), 0u);
+    EXPECT_EQ(controller.constraints().size(), 0u);
+
+    std::printf(
+        "soak: %d gestures, %ld events; %ld strokes made %ld lines; %ld line drags, %ld endpoint "
+        "drags, %ld marker picks, %ld constraints and %ld lines deleted, %ld clears; at most %zu "
+        "lines and %zu constraints at once; peak RSS %ld kB\n",
+        gestureCount, tally.events, tally.strokes, tally.linesDrawn, tally.lineDrags,
+        tally.endpointDrags, tally.markerPicks, tally.constraintsDeleted, tally.linesDeleted,
+        tally.clears, tally.mostLines, tally.mostConstraints, peakResidentKilobytes());
+    // The run reached every kind of gesture it is meant to stress.
+    EXPECT_GT(tally.linesDrawn, gestureCount / 10);
+    EXPECT_GT(tally.endpointDrags, 100);
+    EXPECT_GT(tally.lineDrags, 100);
+    EXPECT_GT(tally.constraintsDeleted, 100);
+    EXPECT_GT(tally.linesDeleted, 100);
+}
+
+}  // namespace
+}  // namespace orlek
