@@ -93,8 +93,8 @@ void Scene::splitMovedGroup() {
         line->groupMark = 0;
         if (line->moved == 1) {
             line->moved = 0;
+            // Marked invalid and taken out together, below.
             for (Constraint* constraint : line->constraints()) {
-                constraint->invalid = 1;
                 purgeCandidates_.push_back(constraint);
             }
             worklist_.push_back(line);
@@ -102,8 +102,7 @@ void Scene::splitMovedGroup() {
             unchangedLines_.push_back(line);
         }
     }
-    purgeInvalidAmong(purgeCandidates_);
-    purgeCandidates_.clear();
+    purgeMovedLinesConstraints();
 }
 
 void Scene::rerecognizeMoved() {

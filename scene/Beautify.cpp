@@ -65,26 +65,36 @@ std::string formatPoint(Point p) {
 }  // namespace
 
 bool Scene::beautify(Line* line) {
-    const auto& list = line->constraints();
+    // One look at the list sorts it by kind, in list order; each pass then
+    // sees the constraints it would have found walking the whole list.
+    for (auto& bucket : byKind_) bucket.clear();
+    for (Constraint* c : line->constraints()) {
+        const auto kind = static_cast<std::size_t>(c->kind());
+        if (kind >= 1 && kind <= byKind_.size() && c->applied == 0) byKind_[kind - 1].push_back(c);
+    }
+    const auto pass = [this](ConstraintKind kind) -> const std::vector<Constraint*>& {
+        return byKind_[static_cast<std::size_t>(kind) - 1];
+    };
 
-    for (Constraint* c : list) {
-        if (c->kind() != ConstraintKind::Horizontal || c->applied != 0) continue;
+    for (Constraint* c : pass(ConstraintKind::Horizontal)) {
+        if (c->applied != 0) continue;  // listed twice: dealt with once
         c->applied = 1;
         trace() << "popravljamo na horizontalo!";
         makeHorizontal(line);
     }
-    for (Constraint* c : list) {
-        if (c->kind() != ConstraintKind::Vertical || c->applied != 0) continue;
+    for (Constraint* c : pass(ConstraintKind::Vertical)) {
+        if (c->applied != 0) continue;
         c->applied = 1;
         trace() << "popravljamo na vertikalo!";
         makeVertical(line);
     }
 
     const OlderJoints joints(line);
-    for (Constraint* c : list) {
-        if (c->kind() != ConstraintKind::Connection || c->applied != 0) continue;
+    for (Constraint* c : pass(ConstraintKind::Connection)) {
         Line* other = c->otherLine(line);
-        if (other == nullptr || other->serialId() >= line->serialId()) continue;
+        if (c->applied != 0 || other == nullptr || other->serialId() >= line->serialId()) {
+            continue;
+        }
         trace() << "popravljamo stikanje, ct :" << c->connectionType();
         trace() << "stik s crto: " << other->serialId();
         const std::int32_t end = c->endpointOf(line);
@@ -96,12 +106,12 @@ bool Scene::beautify(Line* line) {
 
     // No connection changes below, so the joint states hold for both passes.
     const std::optional<AdjustMode> mode = adjustModeFor(joints.state(1), joints.state(2));
-    for (Constraint* c : list) {
-        if (c->kind() != ConstraintKind::EqualLength || c->applied != 0 || c->invalid == 1) {
+    for (Constraint* c : pass(ConstraintKind::EqualLength)) {
+        const Line* other = c->otherLine(line);
+        if (c->applied != 0 || c->invalid == 1 || other == nullptr ||
+            other->serialId() >= line->serialId()) {
             continue;
         }
-        const Line* other = c->otherLine(line);
-        if (other == nullptr || other->serialId() >= line->serialId()) continue;
         if (mode) {
             equalizeLength(other, line, *mode);
         } else {
@@ -110,10 +120,12 @@ bool Scene::beautify(Line* line) {
         }
         c->applied = 1;
     }
-    for (Constraint* c : list) {
-        if (c->kind() != ConstraintKind::Parallel || c->applied != 0 || c->invalid == 1) continue;
+    for (Constraint* c : pass(ConstraintKind::Parallel)) {
         const Line* other = c->otherLine(line);
-        if (other == nullptr || other->serialId() >= line->serialId()) continue;
+        if (c->applied != 0 || c->invalid == 1 || other == nullptr ||
+            other->serialId() >= line->serialId()) {
+            continue;
+        }
         if (mode) {
             alignParallel(other, line, *mode);
         } else {
@@ -121,6 +133,7 @@ bool Scene::beautify(Line* line) {
         }
         c->applied = 1;
     }
+    for (auto& bucket : byKind_) bucket.clear();
     return true;
 }
 

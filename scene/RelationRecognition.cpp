@@ -15,6 +15,15 @@ namespace orlek {
 
 namespace {
 
+// Euclidean distance below the tolerance. Points that far apart along one
+// axis are not, which spares the square root for nearly every pair.
+bool isCloserThan(Point a, Point b, double tolerance) {
+    const auto dx = static_cast<double>(static_cast<std::int64_t>(a.x) - b.x);
+    const auto dy = static_cast<double>(static_cast<std::int64_t>(a.y) - b.y);
+    if (std::fabs(dx) >= tolerance || std::fabs(dy) >= tolerance) return false;
+    return segmentLength(a, b) < tolerance;
+}
+
 bool isNearlyVertical(const Line* line, double tolerance) {
     return std::fabs(std::fabs(line->angle()) - 90.0) < tolerance;
 }
@@ -89,9 +98,11 @@ void Scene::recognizeAmong(const std::vector<Line*>& fresh) {
 }
 
 std::int32_t Scene::findConnection(Line* lineA, Line* lineB, double tolerance) const {
+    const Point endsA[] = {lineA->p1(), lineA->p2()};
+    const Point endsB[] = {lineB->p1(), lineB->p2()};
     for (int i = 1; i <= 2; ++i) {
         for (int j = 1; j <= 2; ++j) {
-            if (segmentLength(*lineA->endpoint(i), *lineB->endpoint(j)) < tolerance) {
+            if (isCloserThan(endsA[i - 1], endsB[j - 1], tolerance)) {
                 trace() << "ugotovili smo, da sta crti " << lineA->serialId() << " in "
                         << lineB->serialId() << " staknjeni v "
                         << "T" << i << " in T" << j;

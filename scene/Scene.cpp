@@ -17,6 +17,13 @@ Constraint* Scene::registerConstraint(std::unique_ptr<Constraint> constraint) {
 }
 
 void Scene::unregisterConstraint(Constraint* constraint) {
+    if (!constraints_.contains(constraint)) return;
+    // At rest only the constraints beautify gave up on are marked invalid.
+    if (constraint->invalid == 1 && waitingInvalid_ > 0) --waitingInvalid_;
+    dropConstraint(constraint);
+}
+
+void Scene::dropConstraint(Constraint* constraint) {
     auto owned = constraints_.take(constraint);
     if (!owned) return;
     constraint->detach();
@@ -41,25 +48,42 @@ void Scene::removeLine(Line* line) {
 void Scene::purgeInvalid() {
     for (auto it = constraints_.begin(); it != constraints_.end();) {
         Constraint* constraint = *it;
-        ++it;  // unregistering destroys the constraint and its list position
-        if (constraint->invalid == 1) unregisterConstraint(constraint);
+        ++it;  // dropping destroys the constraint and its list position
+        if (constraint->invalid == 1) dropConstraint(constraint);
     }
     waitingInvalid_ = 0;
 }
 
-void Scene::purgeInvalidAmong(const std::vector<Constraint*>& candidates) {
-    // Constraints beautify gave up on may wait anywhere in the drawing.
-    if (waitingInvalid_ > 0) {
-        purgeInvalid();
-        return;
+void Scene::purgeMovedLinesConstraints() {
+    // A constraint between two moved lines is listed by both.
+    auto& doomed = purgeCandidates_;
+    std::sort(doomed.begin(), doomed.end());
+    doomed.erase(std::unique(doomed.begin(), doomed.end()), doomed.end());
+    for (Constraint* constraint : doomed) {
+        if (constraint->invalid == 1 && waitingInvalid_ > 0) --waitingInvalid_;
+        constraint->invalid = 1;
     }
-    // A constraint between two candidates' lines is listed twice.
-    std::vector<Constraint*> unique = candidates;
-    std::sort(unique.begin(), unique.end());
-    unique.erase(std::unique(unique.begin(), unique.end()), unique.end());
-    for (Constraint* constraint : unique) {
-        if (constraint->invalid == 1) unregisterConstraint(constraint);
+    for (Constraint* constraint : doomed) dropConstraint(constraint);
+    doomed.clear();
+    purgeWaitingGiveUps();
+}
+
+void Scene::purgeWaitingGiveUps() {
+    if (waitingInvalid_ == 0) return;
+    // A constraint is given up on right after it is recognised, so those
+    // still waiting sit near the end of the drawing's list: look there first
+    // and stop once all are found. Should the drawing have been emptied
+    // behind the scene's back, the count is too high and the walk simply
+    // goes through the whole list.
+    auto& found = purgeCandidates_;
+    auto it = constraints_.end();
+    while (found.size() < waitingInvalid_ && it != constraints_.begin()) {
+        --it;
+        if ((*it)->invalid == 1) found.push_back(*it);
     }
+    for (Constraint* constraint : found) dropConstraint(constraint);
+    found.clear();
+    waitingInvalid_ = 0;
 }
 
 void Scene::markInvalid(Constraint* constraint) {

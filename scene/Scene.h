@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -139,10 +140,15 @@ class Scene {
     void registerStraightness(Line* line, bool announce);
     void splitMovedGroup();
     void rerecognizeMoved();
-    // Unregisters the invalid constraints among `candidates`, or all of them
-    // when others may be waiting in the drawing.
-    void purgeInvalidAmong(const std::vector<Constraint*>& candidates);
+    // The revision's purge: marks invalid and takes out every constraint of
+    // the moved lines (in purgeCandidates_), then those beautify gave up on,
+    // touching only those constraints rather than the whole drawing.
+    void purgeMovedLinesConstraints();
+    void purgeWaitingGiveUps();
+    // beautify gives up on a constraint.
     void markInvalid(Constraint* constraint);
+    // Takes the constraint out of the drawing and detaches it.
+    void dropConstraint(Constraint* constraint);
     void markVisited(Constraint* constraint);
     // Clears the visited marks the scene's own walks have set.
     void clearWalkedMarks();
@@ -171,9 +177,12 @@ class Scene {
     std::vector<WalkFrame> walkStack_;
     std::vector<Constraint*> walkedConstraints_;
     std::vector<Constraint*> purgeCandidates_;
-    // Invalid constraints that beautify gave up on and that still wait in
-    // the drawing for a purge. Only an upper bound: the caller may empty the
-    // drawing without telling the scene, which just costs one full purge.
+    // beautify's passes, one list per constraint kind.
+    std::array<std::vector<Constraint*>, 5> byKind_;
+    // How many constraints beautify gave up on still wait in the drawing for
+    // a purge. Too high only when the caller empties the drawing behind the
+    // scene's back, which costs one walk of the list; never too low while
+    // only the scene marks constraints invalid.
     std::size_t waitingInvalid_ = 0;
 };
 

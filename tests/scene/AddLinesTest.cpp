@@ -181,6 +181,29 @@ TEST_F(ClosedFigure, DraggingAJointRevisesBothMovedLinesAgainstTheRest) {
     expectAtRest();
 }
 
+TEST_F(ClosedFigure, GivenUpConstraintsClearedWithTheDrawingAreNotLookedFor) {
+    scene.dragEndpoint(t1, 2, {10, 5});
+    scene.reviseAfterDrag();
+    ASSERT_EQ(traced().back(), "ZLOM LENGTHA!!!!");
+    constraints.clear();
+    lines.clear();
+
+    Line* a = existing({0, 0}, {100, 0});
+    Line* b = existing({100, 0}, {100, 100});
+    connect(a, b, 3);
+    Constraint* given = relate<EqualLengthConstraint>(a, b);
+    given->invalid = 1;
+    given->applied = 1;
+    scene.dragEndpoint(a, 1, {0, 30});
+    trace.clear();
+    scene.reviseAfterDrag();
+    for (const Constraint* c : constraints) EXPECT_EQ(c->invalid, 0) << c->serialId();
+    // Related again to b only: joined, and of nearly equal length.
+    EXPECT_EQ(kindsOf(a), (std::vector{ConstraintKind::Connection, ConstraintKind::EqualLength}));
+    EXPECT_EQ(constraints.size(), 2u);
+    expectAtRest();
+}
+
 TEST_F(ClosedFigure, DraggingAWholeLineNeedsNoRevision) {
     scene.dragLine(t3, {4, 4});
     EXPECT_EQ(scene.lastMoved(), nullptr);
