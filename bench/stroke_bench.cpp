@@ -1,4 +1,9 @@
 // Recording a stroke: the cost per point must not grow with its length.
+// Each iteration records a new stroke, so once its storage reaches 128 KiB
+// (10,000 points) it comes fresh from the system and first-touch page faults join the
+// figure; GLIBC_TUNABLES=glibc.malloc.mmap_threshold=4294967295:
+// glibc.malloc.trim_threshold=4294967295 keeps freed memory for reuse and
+// shows the stroke's own cost.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
