@@ -61,8 +61,11 @@ run "$DATA/l_figure.orlek" - --svg dash.svg
 expect "dash" 0 ""
 same_file "svg from -" dash.svg "$DATA/l_figure.svg"
 # The outputs are well-formed for ordinary readers.
-python3 -c 'import json,sys; json.load(open(sys.argv[1]))' l.json && ok || fail "JSON does not parse"
-python3 -c 'import sys,xml.dom.minidom as m; m.parse(sys.argv[1])' l.svg && ok || fail "SVG does not parse"
+if command -v python3 >/dev/null; then
+    python3 -c 'import json,sys; json.load(open(sys.argv[1]))' l.json && ok || fail "JSON does not parse"
+    python3 -c 'import sys,xml.dom.minidom as m; m.parse(sys.argv[1])' l.svg && ok ||
+        fail "SVG does not parse"
+fi
 [ -z "$(ls -A | grep '^\.')" ] && ok || fail "temporary files left: $(ls -A)"
 
 # ---- malformed scripts: message with the line, status 2, old files kept -----
