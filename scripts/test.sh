@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up what is missing, builds everything twice (plain, and with Address-,
-# Leak- and UndefinedBehaviorSanitizer), runs every test in both builds, then
-# the fuzzers for a bounded time. GUI tests start their own Xvfb.
+# Leak- and UndefinedBehaviorSanitizer) and runs every test in both builds.
+# GUI tests start their own Xvfb; the plain build's test run also builds the
+# libFuzzer targets with clang and runs each for ORLEK_FUZZ_SECONDS (60).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -24,8 +25,4 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 echo "== tests, sanitized build"
 ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
 
-if [ -f tests/fuzz/run_fuzzers.sh ]; then
-  echo "== fuzzers"
-  bash tests/fuzz/run_fuzzers.sh
-fi
 echo "All tests passed."
