@@ -174,6 +174,15 @@ void BM_AddJoinedStroke(benchmark::State& state) {
     describe(state, drawing);
 }
 
+// Baseline: the look for a line the stroke touches, through the whole
+// drawing, which every stroke needs before anything else.
+void BM_LookForTouchedLine(benchmark::State& state) {
+    Drawing& drawing = drawingOf(state.range(0));
+    Line probe({-3 * cellSize, 0}, {-3 * cellSize + 37, 71});
+    for (auto _ : state) benchmark::DoNotOptimize(drawing.scene.findConnectedLine(&probe, 10.0));
+    describe(state, drawing);
+}
+
 // A one-line stroke touching nothing: compared with every line of the drawing.
 void BM_AddLoneStroke(benchmark::State& state) {
     Drawing& drawing = drawingOf(state.range(0));
@@ -193,6 +202,18 @@ void BM_DragFigure(benchmark::State& state) {
     int step = 0;
     for (auto _ : state) {
         drawing.scene.dragLine(drawing.probe, Point{(step++ & 1) ? -1 : 1, 0});
+    }
+    describe(state, drawing);
+}
+
+// Baseline: the same drag step clearing the visited mark of every
+// constraint of the drawing instead of those the walk set.
+void BM_DragFigureClearingAll(benchmark::State& state) {
+    Drawing& drawing = drawingOf(state.range(0));
+    int step = 0;
+    for (auto _ : state) {
+        drawing.scene.translateJoined(drawing.probe, Point{(step++ & 1) ? -1 : 1, 0});
+        drawing.scene.clearVisitedMarks();
     }
     describe(state, drawing);
 }
@@ -298,8 +319,10 @@ void BM_DrawingMemory(benchmark::State& state) {
 }
 
 BENCHMARK(BM_AddJoinedStroke)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LookForTouchedLine)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AddLoneStroke)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DragFigure)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DragFigureClearingAll)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DragEndpoint)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReviseAfterDrag)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DeleteLine)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
