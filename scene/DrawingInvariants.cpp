@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <functional>
 #include <sstream>
-#include <unordered_map>
-#include <unordered_set>
 #include <utility>
 
 #include "scene/Scene.h"
@@ -39,28 +37,57 @@ std::string sentence(const Parts&... parts) {
     return text.str();
 }
 
-// How often each line lists each constraint, counted in one pass over the
-// lines' lists: a long stroke can leave a line with thousands of relations.
-struct AttachmentKey {
-    const Line* line;
-    const Constraint* constraint;
-    friend bool operator==(const AttachmentKey&, const AttachmentKey&) = default;
-};
-
-struct AttachmentKeyHash {
-    std::size_t operator()(const AttachmentKey& key) const {
-        const std::size_t a = std::hash<const void*>{}(key.line);
-        return a ^ (std::hash<const void*>{}(key.constraint) + 0x9e3779b97f4a7c15ULL + (a << 6) +
-                    (a >> 2));
+// Sorted lists of what the drawing holds, built once per check: a few
+// allocations however large the drawing, as the checks run after every event.
+template <class T>
+class PointerSet {
+  public:
+    template <class Range>
+    explicit PointerSet(const Range& range) {
+        for (const T* item : range) items_.push_back(item);
+        std::sort(items_.begin(), items_.end(), std::less<const T*>{});
     }
+    bool contains(const T* item) const {
+        return std::binary_search(items_.begin(), items_.end(), item, std::less<const T*>{});
+    }
+    bool hasDuplicates() const {
+        return std::adjacent_find(items_.begin(), items_.end()) != items_.end();
+    }
+
+  private:
+    std::vector<const T*> items_;
 };
 
-using AttachmentCounts = std::unordered_map<AttachmentKey, std::size_t, AttachmentKeyHash>;
+// Every (line, constraint) entry of the lines' lists, counted in one pass:
+// a long stroke can leave a line with thousands of relations.
+class AttachmentCounts {
+  public:
+    explicit AttachmentCounts(const DrawingList<Line>& lines) {
+        for (const Line* line : lines) {
+            for (const Constraint* listed : line->constraints())
+                entries_.emplace_back(line, listed);
+        }
+        std::sort(entries_.begin(), entries_.end(), less);
+    }
+    std::size_t count(const Line* line, const Constraint* constraint) const {
+        const auto [first, last] =
+            std::equal_range(entries_.begin(), entries_.end(), Entry{line, constraint}, less);
+        return static_cast<std::size_t>(last - first);
+    }
+
+  private:
+    using Entry = std::pair<const Line*, const Constraint*>;
+    static bool less(const Entry& a, const Entry& b) {
+        if (a.first != b.first) return std::less<const Line*>{}(a.first, b.first);
+        return std::less<const Constraint*>{}(a.second, b.second);
+    }
+    std::vector<Entry> entries_;
+};
 
 // One end of a constraint: it must be a live line that lists the constraint once.
 void checkConstraintEnd(const Constraint* constraint, const Line* line, const char* role,
-                        const std::unordered_set<const Line*>& liveLines,
-                        const AttachmentCounts& attachments, std::vector<std::string>& faults) {
+                        const PointerSet<Line>& liveLines, const AttachmentCounts& attachments,
+                        std::vector<std::string>& faults) {
     if (line == nullptr) {
         faults.push_back(sentence(describe(constraint), " has no line ", role));
         return;
@@ -71,8 +98,7 @@ void checkConstraintEnd(const Constraint* constraint, const Line* line, const ch
         return;
     }
     const std::size_t expected = constraint->lineA() == constraint->lineB() ? 2 : 1;
-    const auto found = attachments.find({line, constraint});
-    const std::size_t listed = found == attachments.end() ? 0 : found->second;
+    const std::size_t listed = attachments.count(line, constraint);
     if (listed != expected) {
         faults.push_back(sentence(describe(constraint), " is listed ", listed, " times by its ",
                                   describe(line), " (line ", role, "), expected ", expected));
@@ -99,27 +125,16 @@ void checkConnectionEnds(const Constraint* constraint, std::vector<std::string>&
 std::vector<std::string> drawingViolations(const DrawingList<Line>& lines,
                                            const DrawingList<Constraint>& constraints) {
     std::vector<std::string> faults;
-    const std::unordered_set<const Line*> liveLines(lines.begin(), lines.end());
-    const std::unordered_set<const Constraint*> liveConstraints(constraints.begin(),
-                                                                constraints.end());
-    if (liveLines.size() != lines.size()) faults.push_back("a line is in the drawing twice");
-    if (liveConstraints.size() != constraints.size()) {
-        faults.push_back("a constraint is in the drawing twice");
-    }
+    const PointerSet<Line> liveLines(lines);
+    const PointerSet<Constraint> liveConstraints(constraints);
+    if (liveLines.hasDuplicates()) faults.push_back("a line is in the drawing twice");
+    if (liveConstraints.hasDuplicates()) faults.push_back("a constraint is in the drawing twice");
+    const AttachmentCounts attachments(lines);
 
-    AttachmentCounts attachments;
-    for (const Line* line : lines) {
-        for (const Constraint* listed : line->constraints()) ++attachments[{line, listed}];
-    }
-
-    std::unordered_map<std::int32_t, int> ids;
-    auto countId = [&](std::int32_t id, const std::string& who) {
-        if (id <= 0) faults.push_back(sentence(who, " has a serial id below 1"));
-        if (++ids[id] == 2) faults.push_back(sentence("serial id ", id, " is used twice"));
-    };
-
+    std::vector<std::int32_t> ids;
+    ids.reserve(lines.size() + constraints.size());
     for (const Constraint* constraint : constraints) {
-        countId(constraint->serialId(), describe(constraint));
+        ids.push_back(constraint->serialId());
         if (!isKnownKind(constraint->kind())) {
             faults.push_back(sentence(describe(constraint), " has an unknown kind"));
             continue;
@@ -140,7 +155,7 @@ std::vector<std::string> drawingViolations(const DrawingList<Line>& lines,
     }
 
     for (const Line* line : lines) {
-        countId(line->serialId(), describe(line));
+        ids.push_back(line->serialId());
         for (const Constraint* listed : line->constraints()) {
             if (!liveConstraints.contains(listed)) {
                 faults.push_back(
@@ -150,6 +165,12 @@ std::vector<std::string> drawingViolations(const DrawingList<Line>& lines,
                     sentence(describe(line), " lists ", describe(listed), " of other lines"));
             }
         }
+    }
+    std::sort(ids.begin(), ids.end());
+    if (!ids.empty() && ids.front() <= 0) faults.push_back("an object has a serial id below 1");
+    for (auto it = ids.begin(); (it = std::adjacent_find(it, ids.end())) != ids.end();) {
+        faults.push_back(sentence("serial id ", *it, " is used twice"));
+        it = std::upper_bound(it, ids.end(), *it);
     }
     return faults;
 }

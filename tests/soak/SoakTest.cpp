@@ -8,9 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <iterator>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -24,7 +28,11 @@
 namespace orlek {
 namespace {
 
-constexpr int gestureCount = 100000;
+// ORLEK_SOAK_GESTURES in the environment changes the count (to chase a fault).
+int gestureCount() {
+    const char* text = std::getenv("ORLEK_SOAK_GESTURES");
+    return text != nullptr && std::atoi(text) > 0 ? std::atoi(text) : 100000;
+}
 constexpr unsigned seed = 20261215;
 // Every event of every checkedGestureEvery-th gesture is checked, and the
 // state after every gesture; a full check after each of the ~10^6 events
@@ -41,6 +49,8 @@ struct Tally {
     long constraintsDeleted = 0;
     long linesDeleted = 0;
     long clears = 0;
+    double slowestGestureSeconds = 0;
+    int slowestGesture = -1;
     std::size_t mostLines = 0;
     std::size_t mostConstraints = 0;
 };
@@ -52,6 +62,12 @@ class RestlessUser {
 
     void makeGesture(int number) {
         checkEveryEvent_ = number % checkedGestureEvery == 0;
+        // A sketch holds tens of lines; the user starts afresh now and then.
+        if (controller_.lines().size() > drawingLimit_) {
+            clearScreen();
+            drawingLimit_ = static_cast<std::size_t>(uniform(10, 80));
+            return;
+        }
         const int choice = uniform(0, 99);
         if (choice < 34) {
             stroke();
@@ -208,7 +224,17 @@ class RestlessUser {
         const ConnectionConstraint* joint = anyJoint();
         if (joint == nullptr) return clicks(false, 1);
         const std::size_t before = controller_.constraints().size();
-        const Point ring = joint->joint() + Point{uniform(0, 1) ? 5 : -5, uniform(-5, 5)};
+        // Lines come before markers: aim at a spot of the ring that no line covers.
+        Point ring = joint->joint() + Point{5, 5};
+        for (int attempt = 0; attempt < 8; ++attempt) {
+            const Point spot = joint->joint() + Point{uniform(-6, 6), uniform(0, 1) ? 6 : -6};
+            const bool free = std::none_of(controller_.lines().begin(), controller_.lines().end(),
+                                           [spot](const Line* l) { return l->isNear(spot); });
+            if (free) {
+                ring = spot;
+                break;
+            }
+        }
         press(false, ring);
         if (controller_.pen().selectedConstraint != nullptr) ++tally_.markerPicks;
         Point at = ring;
@@ -244,8 +270,14 @@ class RestlessUser {
     // positions far outside the canvas.
     void strayEvents() {
         for (int i = 0, n = uniform(1, 5); i < n; ++i) {
+            // Anywhere an X event can point, but not while a stroke records:
+            // a real pointer stays on the screen, and a 30,000-pixel stroke
+            // is a study of its own (see the long strokes benchmark).
+            const bool drawing = controller_.pen().mode == PenState::drawing;
             const Point far{uniform(-32768, 32767), uniform(-32768, 32767)};
-            const Point p = uniform(0, 3) == 0 ? far : canvasPoint();
+            const Point p = drawing              ? near(controller_.pen().currentPoint, 40)
+                            : uniform(0, 3) == 0 ? far
+                                                 : canvasPoint();
             switch (uniform(0, 4)) {
                 case 0:
                     release(uniform(0, 1) == 0, p);
@@ -269,12 +301,24 @@ class RestlessUser {
         release(false, controller_.pen().currentPoint);
     }
 
+    void clearScreen() {
+        ControllerEvent e;
+        e.kind = ControllerEvent::clear;
+        send(e);
+        ++tally_.clears;
+        check("after Clear screen");
+        if (!controller_.lines().empty() || !controller_.constraints().empty()) {
+            FAIL() << "Clear screen left " << controller_.lines().size() << " lines and "
+                   << controller_.constraints().size() << " constraints";
+            throw std::runtime_error("stop");
+        }
+    }
+
     void command() {
         ControllerEvent e;
         const int choice = uniform(0, 99);
         if (choice < 3) {
-            e.kind = ControllerEvent::clear;
-            ++tally_.clears;
+            return clearScreen();
         } else if (choice < 18) {
             e.kind =
                 uniform(0, 1) ? ControllerEvent::showConstraints : ControllerEvent::hideConstraints;
@@ -322,6 +366,7 @@ class RestlessUser {
     Tally& tally_;
     std::mt19937 random_;
     bool checkEveryEvent_ = false;
+    std::size_t drawingLimit_ = 40;
     ControllerEvent last_;
 };
 
@@ -340,8 +385,17 @@ TEST(Soak, RandomGesturesKeepTheDrawingSoundAndClearFreesIt) {
     Tally tally;
     RestlessUser user(controller, tally);
 
+    const int gestures = gestureCount();
     try {
-        for (int i = 0; i < gestureCount; ++i) user.makeGesture(i);
+        for (int i = 0; i < gestures; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            user.makeGesture(i);
+            const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+            if (took.count() > tally.slowestGestureSeconds) {
+                tally.slowestGestureSeconds = took.count();
+                tally.slowestGesture = i;
+            }
+        }
     } catch (const std::runtime_error&) {
         return;  // the failure is already reported
     }
@@ -355,16 +409,17 @@ TEST(Soak, RandomGesturesKeepTheDrawingSoundAndClearFreesIt) {
     std::printf(
         "soak: %d gestures, %ld events; %ld strokes made %ld lines; %ld line drags, %ld endpoint "
         "drags, %ld marker picks, %ld constraints and %ld lines deleted, %ld clears; at most %zu "
-        "lines and %zu constraints at once; peak RSS %ld kB\n",
-        gestureCount, tally.events, tally.strokes, tally.linesDrawn, tally.lineDrags,
+        "lines and %zu constraints at once; slowest gesture #%d took %.3f s; peak RSS %ld kB\n",
+        gestures, tally.events, tally.strokes, tally.linesDrawn, tally.lineDrags,
         tally.endpointDrags, tally.markerPicks, tally.constraintsDeleted, tally.linesDeleted,
-        tally.clears, tally.mostLines, tally.mostConstraints, peakResidentKilobytes());
+        tally.clears, tally.mostLines, tally.mostConstraints, tally.slowestGesture,
+        tally.slowestGestureSeconds, peakResidentKilobytes());
     // The run reached every kind of gesture it is meant to stress.
-    EXPECT_GT(tally.linesDrawn, gestureCount / 10);
-    EXPECT_GT(tally.endpointDrags, 100);
-    EXPECT_GT(tally.lineDrags, 100);
-    EXPECT_GT(tally.constraintsDeleted, 100);
-    EXPECT_GT(tally.linesDeleted, 100);
+    EXPECT_GT(tally.linesDrawn, gestures / 10);
+    EXPECT_GT(tally.endpointDrags, gestures / 1000);
+    EXPECT_GT(tally.lineDrags, gestures / 1000);
+    EXPECT_GT(tally.constraintsDeleted, gestures / 1000);
+    EXPECT_GT(tally.linesDeleted, gestures / 1000);
 }
 
 }  // namespace
