@@ -149,9 +149,9 @@ void SketchController::rightRelease(Point point) {
 }
 
 void SketchController::clearAll() {
-    // The scene's pointer to a line whose endpoint is being dragged must not
-    // outlive the line: finish that drag's revision before the line goes.
-    if (scene_->lastMoved() != nullptr) scene_->reviseAfterDrag();
+    // A drag cut short by Clear screen has nothing left to revise: revising
+    // cleared lines would bring their constraints back into the new drawing.
+    scene_->forgetDrawing();
     pen_.draggedLine = nullptr;
     pen_.draggedEnd = 0;
     pen_.selectedConstraint = nullptr;

@@ -45,6 +45,11 @@ void Scene::removeLine(Line* line) {
     lines_.remove(line);
 }
 
+void Scene::forgetDrawing() {
+    lastMoved_ = nullptr;
+    waitingInvalid_ = 0;
+}
+
 void Scene::purgeInvalid() {
     for (auto it = constraints_.begin(); it != constraints_.end();) {
         Constraint* constraint = *it;

@@ -61,6 +61,9 @@ class Scene {
     void reviseAfterDrag();
     // The line whose endpoint was dragged last, or nullptr.
     Line* lastMoved() const { return lastMoved_; }
+    // The caller is about to empty the drawing (Clear screen): a drag cut short
+    // by it has nothing left to revise, and no line may be remembered.
+    void forgetDrawing();
     // The first line of the drawing that findConnection joins to `line`.
     Line* findConnectedLine(Line* line, double tolerance);
     // Appends the figure of `line` (everything reachable through connections),

@@ -521,6 +521,24 @@ TEST_F(ControllerTest, ClearScreenDuringAGestureLeavesNothingDangling) {
     }
 }
 
+TEST_F(ControllerTest, ClearScreenCutsAnEndpointDragShortWithoutARevision) {
+    Line* a = addLine({100, 100}, {300, 100});
+    Line* b = addLine({300, 100}, {300, 400});
+    controller.scene().registerConstraint(std::make_unique<ConnectionConstraint>(a, b, 3));
+    controller.rightButtonPress({300, 101}, 1);
+    controller.motion({310, 120});
+    ASSERT_NE(controller.scene().lastMoved(), nullptr);
+    TraceCapture afterClear;
+    controller.clearAll();
+    controller.motion({320, 130});
+    controller.rightRelease({320, 130});
+    // Revising the cleared figure would print its recognition and bring its
+    // constraints back into the empty drawing.
+    EXPECT_TRUE(afterClear.lines().empty());
+    EXPECT_TRUE(controller.constraints().empty());
+    EXPECT_TRUE(controller.lines().empty());
+}
+
 TEST(ControllerLifetime, AStrokeInProgressIsFreedWithTheController) {
     TraceCapture trace;
     FakeCanvas canvas;
