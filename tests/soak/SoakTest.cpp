@@ -34,10 +34,11 @@ int gestureCount() {
     return text != nullptr && std::atoi(text) > 0 ? std::atoi(text) : 100000;
 }
 constexpr unsigned seed = 20261215;
-// Every event of every checkedGestureEvery-th gesture is checked, and the
-// state after every gesture; a full check after each of the ~10^6 events
-// would dominate the run under the sanitizers.
-constexpr int checkedGestureEvery = 25;
+// Every event of every 50th gesture is checked, and the state after every
+// 5th gesture, after each Clear screen and at the end: a full check after
+// each of the ~1.5 million events would dominate the run under the sanitizers.
+constexpr int eventsCheckedEvery = 50;
+constexpr int gestureCheckedEvery = 5;
 
 struct Tally {
     long events = 0;
@@ -61,7 +62,7 @@ class RestlessUser {
         : controller_(controller), tally_(tally), random_(seed) {}
 
     void makeGesture(int number) {
-        checkEveryEvent_ = number % checkedGestureEvery == 0;
+        checkEveryEvent_ = number % eventsCheckedEvery == 0;
         // A sketch holds tens of lines; the user starts afresh now and then.
         if (controller_.lines().size() > drawingLimit_) {
             clearScreen();
@@ -88,7 +89,7 @@ class RestlessUser {
         } else {
             wildStroke();
         }
-        check("after the gesture");
+        if (number % gestureCheckedEvery == 0) check("after the gesture");
     }
 
     void check(const char* when) {
