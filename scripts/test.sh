@@ -16,7 +16,7 @@ echo "== plain build"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$jobs"
 echo "== sanitized build"
-cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORLEK_SANITIZE=ON \
+cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORLEK_SANITIZE=ON \
   -DORLEK_BUILD_BENCH=OFF >/dev/null
 cmake --build build-sanitize -j "$jobs"
 
