@@ -68,10 +68,6 @@ class SegmentWalk {
 // window rather than end to end.
 std::uint32_t walkDistance(Point from, Point to, Point q);
 
-}  // namespace orlek
-
-namespace orlek {
-
 // walkDistance(from, to, q) <= limit, looking only at the pixels that can
 // be that close.
 bool walkIsWithin(Point from, Point to, Point q, std::uint32_t limit);
