@@ -8,23 +8,11 @@
 #include "geometry/Line.h"
 #include "interaction/SketchController.h"
 #include "stroke/Stroke.h"
-#include "support/Painter.h"
+#include "support/NullPainter.h"
 #include "support/Trace.h"
 
 namespace orlek {
 namespace {
-
-class NullPainter : public Painter {
-  public:
-    void setForeground(LineColor) override {}
-    void setLineWidth(int) override {}
-    void drawLine(Point, Point) override {}
-    void drawRectangle(int, int, int, int) override {}
-    void fillRectangle(int, int, int, int) override {}
-    void drawArc(int, int, int, int, int, int) override {}
-    void drawPoint(Point) override {}
-    void drawText(Point, std::string_view) override {}
-};
 
 class NullCanvas : public CanvasSurface {
   public:

@@ -1,20 +1,10 @@
 #include "replay/ReplayCanvas.h"
 
+#include "support/NullPainter.h"
+
 namespace orlek {
 
 namespace {
-
-class DiscardingPainter : public Painter {
-  public:
-    void setForeground(LineColor) override {}
-    void setLineWidth(int) override {}
-    void drawLine(Point, Point) override {}
-    void drawRectangle(int, int, int, int) override {}
-    void fillRectangle(int, int, int, int) override {}
-    void drawArc(int, int, int, int, int, int) override {}
-    void drawPoint(Point) override {}
-    void drawText(Point, std::string_view) override {}
-};
 
 // Hands every call on to a painter that lives elsewhere.
 class RelayPainter : public Painter {
@@ -41,7 +31,7 @@ class RelayPainter : public Painter {
 }  // namespace
 
 std::unique_ptr<Painter> ReplayCanvas::openPainter() {
-    if (target_ == nullptr) return std::make_unique<DiscardingPainter>();
+    if (target_ == nullptr) return std::make_unique<NullPainter>();
     return std::make_unique<RelayPainter>(*target_);
 }
 
