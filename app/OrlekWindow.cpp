@@ -32,12 +32,6 @@ namespace {
 
 constexpr FXColor widthHighlight = FXRGB(127, 137, 147);
 
-// The palette, row by row of the two-column matrix.
-constexpr FXColor paletteColors[] = {
-    FXRGB(0, 0, 0),     FXRGB(127, 127, 127), FXRGB(255, 0, 0),   FXRGB(255, 255, 0),
-    FXRGB(255, 0, 255), FXRGB(0, 255, 0),     FXRGB(0, 255, 255), FXRGB(0, 0, 255),
-};
-
 // Top and bottom pads of the width buttons, which centre bars of 1 to 5
 // pixels in buttons of nearly the same height.
 struct BarPads {
@@ -128,17 +122,17 @@ OrlekWindow::OrlekWindow(FXApp* application)
     colorSwatch->setBackColor(FXRGB(0, 0, 0));
     auto* colorMatrix = new FXMatrix(colorGroup, 2, MATRIX_BY_COLUMNS | LAYOUT_CENTER_X, 0, 0, 0, 0,
                                      4, 4, 4, 4, 4, 4);
-    for (FXColor color : paletteColors) {
+    for (const orlek::LineColor& color : orlek::penPalette) {
         auto* button = new FXButton(colorMatrix, "\t\tSet line color", nullptr, this, ID_SET_COLOR,
                                     0, 0, 0, 0, 0, 8, 8, 8, 8);
-        button->setBackColor(color);
+        button->setBackColor(FXRGB(color.red, color.green, color.blue));
     }
 
     auto* widthGroup =
         new FXGroupBox(sidePanel, "", FRAME_RIDGE | LAYOUT_FILL_X, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
     for (int i = 0; i < widthCount; ++i) {
-        widthIcons[i] =
-            std::make_unique<FXIcon>(application, barPixels.data(), 0, 0, barLength, i + 1);
+        widthIcons[i] = std::make_unique<FXIcon>(application, barPixels.data(), 0, 0, barLength,
+                                                 orlek::minPenWidth + i);
         widthButtons[i] =
             new FXButton(widthGroup, "\t\tSet line width", widthIcons[i].get(), this, ID_SET_WIDTH,
                          0, 0, 0, 0, 0, 0, 0, widthPads[i].top, widthPads[i].bottom);
@@ -225,7 +219,7 @@ long OrlekWindow::onCmdSetWidth(FXObject* sender, FXSelector, void*) {
         widthButtons[i]->setBackColor(getApp()->getBaseColor());
         if (widthButtons[i] == sender) {
             widthButtons[i]->setBackColor(widthHighlight);
-            sketchController().setPenWidth(i + 1);
+            sketchController().setPenWidth(orlek::minPenWidth + i);
         }
     }
     sketchController().redraw();

@@ -5,6 +5,8 @@
 #include <array>
 #include <memory>
 
+#include "interaction/PenPalette.h"
+
 // The main window: toolbar, canvas, colour and width palettes, status bar.
 // It keeps no drawing state; every canvas event and drawing command goes to
 // the sketch controller.
@@ -12,7 +14,7 @@ class OrlekWindow : public FX::FXMainWindow {
     FXDECLARE(OrlekWindow)
 
   public:
-    static constexpr int widthCount = 5;
+    static constexpr int widthCount = orlek::penWidthCount;
 
     explicit OrlekWindow(FX::FXApp* application);
     ~OrlekWindow() override;

@@ -9,6 +9,7 @@
 
 #include "geometry/LineColor.h"
 #include "geometry/Point.h"
+#include "interaction/PenPalette.h"
 
 namespace orlek {
 
@@ -62,13 +63,5 @@ struct ParseResult {
 // Reads a whole replay script. Any bytes are accepted as input: a malformed
 // line gives an error naming it, never an exception or a partial script.
 ParseResult parseScript(std::string_view text);
-
-// The eight colours of the pen palette, in the palette's order.
-inline constexpr LineColor penPalette[] = {
-    {0, 0, 0},     {127, 127, 127}, {255, 0, 0},   {255, 255, 0},
-    {255, 0, 255}, {0, 255, 0},     {0, 255, 255}, {0, 0, 255},
-};
-inline constexpr int minPenWidth = 1;
-inline constexpr int maxPenWidth = 5;
 
 }  // namespace orlek
