@@ -15,6 +15,7 @@ FXDEFMAP(OrlekWindow) OrlekWindowMap[] = {
     FXMAPFUNC(SEL_LEFTBUTTONRELEASE, OrlekWindow::ID_CANVAS, OrlekWindow::onCanvasLeftRelease),
     FXMAPFUNC(SEL_RIGHTBUTTONPRESS, OrlekWindow::ID_CANVAS, OrlekWindow::onCanvasRightPress),
     FXMAPFUNC(SEL_RIGHTBUTTONRELEASE, OrlekWindow::ID_CANVAS, OrlekWindow::onCanvasRightRelease),
+    FXMAPFUNC(SEL_MIDDLEBUTTONRELEASE, OrlekWindow::ID_CANVAS, OrlekWindow::onCanvasMiddleRelease),
     FXMAPFUNC(SEL_MOTION, OrlekWindow::ID_CANVAS, OrlekWindow::onCanvasMotion),
     FXMAPFUNC(SEL_COMMAND, OrlekWindow::ID_CLEAR, OrlekWindow::onCmdClear),
     FXMAPFUNC(SEL_COMMAND, OrlekWindow::ID_SHOW_CONSTRAINTS, OrlekWindow::onCmdShowConstraints),
@@ -62,6 +63,14 @@ orlek::Point canvasPoint(void* ptr) {
 
 int clickCount(void* ptr) {
     return static_cast<const FXEvent*>(ptr)->click_count;
+}
+
+// The toolkit drops the pointer grab at every release, also while another
+// button is still held; the gesture's own release would then go to whatever
+// window is under the pointer and the gesture would never end.
+void keepGrabWhileHeld(FXWindow* canvas, void* ptr) {
+    const FXuint buttons = LEFTBUTTONMASK | MIDDLEBUTTONMASK | RIGHTBUTTONMASK;
+    if (static_cast<const FXEvent*>(ptr)->state & buttons) canvas->grab();
 }
 
 }  // namespace
@@ -159,6 +168,7 @@ long OrlekWindow::onCanvasLeftPress(FXObject*, FXSelector, void* ptr) {
 }
 
 long OrlekWindow::onCanvasLeftRelease(FXObject*, FXSelector, void* ptr) {
+    keepGrabWhileHeld(canvas, ptr);
     sketchController().leftRelease(canvasPoint(ptr));
     return 1;
 }
@@ -169,7 +179,13 @@ long OrlekWindow::onCanvasRightPress(FXObject*, FXSelector, void* ptr) {
 }
 
 long OrlekWindow::onCanvasRightRelease(FXObject*, FXSelector, void* ptr) {
+    keepGrabWhileHeld(canvas, ptr);
     sketchController().rightRelease(canvasPoint(ptr));
+    return 1;
+}
+
+long OrlekWindow::onCanvasMiddleRelease(FXObject*, FXSelector, void* ptr) {
+    keepGrabWhileHeld(canvas, ptr);
     return 1;
 }
 

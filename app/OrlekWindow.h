@@ -41,6 +41,7 @@ class OrlekWindow : public FX::FXMainWindow {
     long onCanvasLeftRelease(FX::FXObject*, FX::FXSelector, void*);
     long onCanvasRightPress(FX::FXObject*, FX::FXSelector, void*);
     long onCanvasRightRelease(FX::FXObject*, FX::FXSelector, void*);
+    long onCanvasMiddleRelease(FX::FXObject*, FX::FXSelector, void*);
     long onCanvasMotion(FX::FXObject*, FX::FXSelector, void*);
     long onCmdClear(FX::FXObject*, FX::FXSelector, void*);
     long onCmdShowConstraints(FX::FXObject*, FX::FXSelector, void*);
