@@ -13,10 +13,15 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 echo "== plain build"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# Optimised without debug information: compiling the tests with -g costs
+# more than running them.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j "$jobs"
 echo "== sanitized build"
-cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORLEK_SANITIZE=ON \
+# -O1 with line tables: fast enough to run the soak, readable reports, and
+# half the compile time of -O2 -g under the sanitizers.
+cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_CXX_FLAGS_RELEASE="-O1 -g1 -DNDEBUG" -DORLEK_SANITIZE=ON \
   -DORLEK_BUILD_BENCH=OFF >/dev/null
 cmake --build build-sanitize -j "$jobs"
 
