@@ -15,7 +15,8 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 echo "== plain build"
 # Optimised without debug information: compiling the tests with -g costs
 # more than running them.
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" >/dev/null
 cmake --build build -j "$jobs"
 echo "== sanitized build"
 # -O1 with line tables: fast enough to run the soak, readable reports, and
