@@ -6,7 +6,7 @@
 # lost left release, keeps drawing after a pointer with no button held.
 # Usage: x_lost_release.sh BUILD_DIR
 . "$(dirname "$0")/lib/xtest.sh"
-xt_init "$1" 64
+xt_init "$1" 62
 xt_start_program
 
 below_canvas=$((XT_CANVAS_H + 6))
