@@ -10,7 +10,7 @@ namespace orlek {
 // drawing step (like a window device context, closed when destroyed) and the
 // canvas's current size.
 class CanvasSurface {
-public:
+  public:
     virtual ~CanvasSurface() = default;
     virtual std::unique_ptr<Painter> openPainter() = 0;
     virtual int width() const = 0;

@@ -20,10 +20,10 @@ struct PenState {
     Point pressPoint;
     Point previousPoint;
     Point currentPoint;
-    LineColor color;  // pen colour for new lines and the selected line
-    std::int32_t width = 1;  // pen width 1..5
-    Line* draggedLine = nullptr;  // picked by the current right press
-    std::int32_t draggedEnd = 0;  // 0 whole line, 1 or 2 that endpoint
+    LineColor color;                           // pen colour for new lines and the selected line
+    std::int32_t width = 1;                    // pen width 1..5
+    Line* draggedLine = nullptr;               // picked by the current right press
+    std::int32_t draggedEnd = 0;               // 0 whole line, 1 or 2 that endpoint
     Constraint* selectedConstraint = nullptr;  // picked by the current right press
 };
 

@@ -10,7 +10,7 @@ namespace orlek {
 // The pixels the pointer passed over between a press and its release, in
 // order (repeats kept), with their inclusive bounding box.
 class Stroke {
-public:
+  public:
     // Adds one point at the end and widens the bounds.
     void append(Point point);
     // Adds the pixels of the run from `from` towards `to`: `from` included,
@@ -28,7 +28,7 @@ public:
     std::int32_t maxX() const { return maxX_; }
     std::int32_t maxY() const { return maxY_; }
 
-private:
+  private:
     // Amortised growth: one resize per point would make long strokes quadratic.
     std::vector<Point> points_;
     std::int32_t minX_ = 0;
