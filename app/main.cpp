@@ -1,12 +1,40 @@
 #include <fx.h>
 
+#include <cstdio>
+#include <cstring>
+
 #include "app/FoxCanvasSurface.h"
 #include "app/FoxCommandSwitch.h"
 #include "app/OrlekWindow.h"
 #include "app/SketchControllerAccess.h"
 #include "interaction/SketchController.h"
 
+namespace {
+
+constexpr const char* usage =
+    "usage: orlek [--help] [--version] [toolkit options]\n"
+    "Draw freehand strokes with the left mouse button: each is cut into straight lines,\n"
+    "and joints, horizontal and vertical lines, parallels and equal lengths are\n"
+    "recognised and made exact. Trace lines go to standard output.\n"
+    "  --help     show this text\n"
+    "  --version  print the version\n"
+    "Toolkit options such as -display DISPLAY go to FOX. See orlek(1).\n";
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
+    // Answered before the toolkit starts, so that they work without a display.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0) {
+            std::fputs(usage, stdout);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::puts("orlek " ORLEK_VERSION);
+            return 0;
+        }
+    }
+
     FX::FXApp application("Orlek", "");
     application.init(argc, argv);
     // The application owns and destroys the window.

@@ -20,7 +20,8 @@ constexpr const char* usage =
     "through the sketch controller, prints its trace lines and writes the drawing.\n"
     "  --svg FILE   write the final drawing as SVG\n"
     "  --json FILE  write the final lines and constraints as JSON\n"
-    "  --help       show this text\n";
+    "  --help       show this text\n"
+    "  --version    print the version\n";
 
 // Trace lines for standard output without a flush after each: the same
 // bytes as the program prints, without a system call per line.
@@ -99,6 +100,8 @@ OptionsResult parseReplayOptions(const std::vector<std::string_view>& args) {
             target = std::string(args[++i]);
         } else if (!optionsEnded && (arg == "--help" || arg == "-h")) {
             options.help = true;
+        } else if (!optionsEnded && arg == "--version") {
+            options.version = true;
         } else if (!optionsEnded && arg == "--") {
             optionsEnded = true;
         } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
@@ -126,6 +129,10 @@ int runReplayTool(int argc, const char* const* argv) {
     const ReplayOptions& options = parsed.options;
     if (options.help) {
         std::fputs(usage, stdout);
+        return exitOk;
+    }
+    if (options.version) {
+        std::printf("%s %s\n", programName, ORLEK_VERSION);
         return exitOk;
     }
 

@@ -13,6 +13,7 @@ struct ReplayOptions {
     std::optional<std::string> svgPath;
     std::optional<std::string> jsonPath;
     bool help = false;
+    bool version = false;
 };
 
 struct OptionsResult {

@@ -128,6 +128,12 @@ usage_case "two scripts" "more than one script given" a.orlek b.orlek
 run /dev/null --help
 expect "help" 0 ""
 [[ $out == usage:* ]] && ok || fail "--help does not print the usage on stdout"
+# The version is the build's project version.
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$BUILD/CMakeCache.txt")
+run /dev/null --version
+expect "version" 0 ""
+[ -n "$version" ] && [ "$out" = "orlek-replay $version" ] && ok ||
+    fail "--version printed '$out', expected 'orlek-replay $version'"
 
 echo "replay_cli: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]
