@@ -3,9 +3,14 @@
 # Usage: scripts/deps.sh build|test
 set -euo pipefail
 
-build_packages=(cmake ninja-build g++ pkg-config libfox-1.6-dev)
+# dpkg-dev: cpack finds the package's dependencies with its dpkg-shlibdeps.
+build_packages=(cmake ninja-build g++ pkg-config libfox-1.6-dev dpkg-dev)
+# The package test validates with lintian, desktop-file-utils and appstream,
+# reads the manual pages with man-db and watches the caches of
+# shared-mime-info and hicolor-icon-theme.
 test_packages=("${build_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev xvfb xauth xdotool imagemagick x11-utils)
+  clang libclang-rt-14-dev xvfb xauth xdotool imagemagick x11-utils
+  lintian desktop-file-utils appstream man-db shared-mime-info hicolor-icon-theme)
 
 case "${1:-build}" in
   build) wanted=("${build_packages[@]}") ;;

@@ -1,0 +1,156 @@
+#!/usr/bin/env bash
+# The Debian package as a user gets it: cpack builds it from this build,
+# lintian checks it, apt installs it; then the installed programs answer
+# --version, the manual pages are found, the desktop entry and metainfo
+# validate, the installed window starts under Xvfb and quits with status 0;
+# apt removes it and nothing of it is left, caches included.
+# Needs root (it installs on this machine); skips otherwise, and when a
+# package named orlek is already installed.
+# Usage: package_install.sh BUILD_DIR
+set -u
+BUILD=$(cd "${1:?build directory expected}" && pwd)
+PACKAGE=orlek
+
+skip() {
+    echo "SKIP: $*"
+    exit 77
+}
+[ "$(id -u)" -eq 0 ] || skip "installing a package needs root"
+grep -q '^ORLEK_BUILD_GUI:BOOL=OFF$' "$BUILD/CMakeCache.txt" 2>/dev/null &&
+    skip "this build has no FOX program (ORLEK_BUILD_GUI=OFF)"
+command -v Xvfb >/dev/null || skip "Xvfb is not installed"
+command -v xdotool >/dev/null || skip "xdotool is not installed"
+for tool in cpack dpkg-shlibdeps apt-get lintian desktop-file-validate appstreamcli man; do
+    command -v "$tool" >/dev/null ||
+        { echo "FATAL: $tool is missing (scripts/deps.sh test installs it)" >&2; exit 1; }
+done
+
+# One run at a time on a machine: two would install and remove the same package.
+exec 9>/var/lock/orlek-package-install.lock
+flock -w 900 9 || { echo "FATAL: another package test holds the lock" >&2; exit 1; }
+dpkg-query -W -f='${Status}' "$PACKAGE" 2>/dev/null | grep -q 'ok installed' &&
+    skip "package $PACKAGE is installed here; the test would replace it"
+
+. "$(dirname "$0")/lib/xtest.sh"
+
+failures=0
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+die() {
+    echo "FATAL: $*" >&2
+    exit 1
+}
+
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/orlek-package.XXXXXX")
+# apt reads a local package as its own unprivileged user.
+chmod 755 "$WORK"
+installed=
+apt_get() {
+    DEBIAN_FRONTEND=noninteractive apt-get -y -q -o DPkg::Lock::Timeout=600 "$@" </dev/null
+}
+cleanup() {
+    local status=$?
+    xt_cleanup
+    if [ -n "$installed" ]; then
+        apt_get remove "$PACKAGE" >/dev/null 2>&1 || dpkg --remove "$PACKAGE" >/dev/null 2>&1
+    fi
+    if [ "$status" -eq 0 ] && [ "$failures" -eq 0 ]; then
+        rm -rf "$WORK"
+    else
+        echo "kept for inspection: $WORK" >&2
+    fi
+}
+trap cleanup EXIT
+
+# ---- the package file ----------------------------------------------------------
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$BUILD/CMakeCache.txt")
+[ -n "$version" ] || die "no project version in $BUILD/CMakeCache.txt"
+deb=$WORK/${PACKAGE}_${version}_$(dpkg --print-architecture).deb
+cpack --config "$BUILD/CPackConfig.cmake" -B "$WORK" >"$WORK/cpack.log" 2>&1 ||
+    { cat "$WORK/cpack.log" >&2; die "cpack failed"; }
+[ -f "$deb" ] || die "cpack made no $(basename "$deb"): $(ls "$WORK")"
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "Depends: $depends"
+[[ $depends == *libfox-1.6* ]] || fail "dpkg-shlibdeps found no FOX dependency: '$depends'"
+
+# Lintian: errors fail; warnings and notes are shown.
+lintian --allow-root --display-info --fail-on error "$deb" >"$WORK/lintian.txt" 2>&1 ||
+    fail "lintian reports errors"
+cat "$WORK/lintian.txt"
+
+# The tree as packaged: metainfo, desktop entry and icon belong together.
+dpkg-deb -x "$deb" "$WORK/tree"
+appstreamcli validate-tree --no-net "$WORK/tree" || fail "appstreamcli validate-tree"
+
+# ---- installed ------------------------------------------------------------------
+apt_get install "$deb" >"$WORK/install.log" 2>&1 || { cat "$WORK/install.log" >&2; die "apt install failed"; }
+installed=1
+mapfile -t owned < <(dpkg -L "$PACKAGE")
+[ ${#owned[@]} -gt 0 ] || die "dpkg lists no files of $PACKAGE"
+
+out=$(/usr/bin/orlek --version 2>&1)
+[ "$out" = "orlek $version" ] || fail "orlek --version said '$out'"
+out=$(/usr/bin/orlek-replay --version 2>&1)
+[ "$out" = "orlek-replay $version" ] || fail "orlek-replay --version said '$out'"
+for page in orlek orlek-replay; do
+    out=$(env -u MANPATH man -w "$page" 2>&1)
+    [ "$out" = "/usr/share/man/man1/$page.1.gz" ] || fail "man -w $page said '$out'"
+done
+
+desktop=$(printf '%s\n' "${owned[@]}" | grep '^/usr/share/applications/.*\.desktop$')
+metainfo=$(printf '%s\n' "${owned[@]}" | grep '^/usr/share/metainfo/.*\.metainfo\.xml$')
+[ -n "$desktop" ] && [ -n "$metainfo" ] || die "no desktop entry or metainfo installed"
+desktop-file-validate "$desktop" || fail "desktop-file-validate $desktop"
+appstreamcli validate --no-net "$metainfo" || fail "appstreamcli validate $metainfo"
+
+# The triggers of the cache owners ran: the drawing type, the menu's MIME
+# list and the icon cache know Orlek.
+MIME_TYPE=application/x-orlek-drawing
+cache_checks() { # cache_checks present|absent
+    local want=$1 found
+    check() {
+        found=${found:-0}
+        if [ "$want" = present ] && [ "$found" -eq 0 ]; then fail "$1 does not know Orlek"; fi
+        if [ "$want" = absent ] && [ "$found" -ne 0 ]; then fail "$1 still knows Orlek"; fi
+    }
+    if command -v update-mime-database >/dev/null; then
+        found=$(grep -c -F "$MIME_TYPE:*.orlek.json" /usr/share/mime/globs2 2>/dev/null)
+        check "the MIME database's globs"
+        found=$([ -e "/usr/share/mime/$MIME_TYPE.xml" ] && echo 1 || echo 0)
+        check "the MIME database"
+    fi
+    if command -v update-desktop-database >/dev/null; then
+        found=$(grep -c -F "$MIME_TYPE=" /usr/share/applications/mimeinfo.cache 2>/dev/null)
+        check "the desktop MIME cache"
+    fi
+    if command -v gtk-update-icon-cache >/dev/null; then
+        found=$(grep -a -c -w orlek /usr/share/icons/hicolor/icon-theme.cache 2>/dev/null)
+        check "the hicolor icon cache"
+    fi
+}
+cache_checks present
+
+# The installed window under its own Xvfb: up, then Quit with status 0.
+xt_init "$BUILD" 51 /usr/bin/orlek
+trap cleanup EXIT # xt_init put its own in place
+xt_start_program
+xt_quit
+[ "$XT_FAILURES" -eq 0 ] || fail "the installed orlek did not start and quit cleanly"
+
+# ---- removed --------------------------------------------------------------------
+apt_get remove "$PACKAGE" >"$WORK/remove.log" 2>&1 || { cat "$WORK/remove.log" >&2; die "apt remove failed"; }
+installed=
+status=$(dpkg-query -W -f='${db:Status-Status}' "$PACKAGE" 2>/dev/null)
+[ -z "$status" ] || [ "$status" = not-installed ] || fail "dpkg still has $PACKAGE as '$status'"
+for path in "${owned[@]}"; do
+    [ -e "$path" ] || [ -L "$path" ] || continue
+    # A folder stays when another package owns it too.
+    if [ -d "$path" ] && [ ! -L "$path" ] && dpkg-query -S "$path" >/dev/null 2>&1; then continue; fi
+    fail "left behind: $path"
+done
+cache_checks absent
+
+echo "package_install: $((failures == 0 ? 1 : 0)) passed, $failures failed"
+[ "$failures" -eq 0 ]
