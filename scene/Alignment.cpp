@@ -71,23 +71,30 @@ bool Scene::equalizeLength(const Line* older, Line* newer, AdjustMode mode) {
     // A line of length 0 has no direction to keep, and the ratio would divide
     // by zero: leave it as it is.
     if (!isKnownMode(mode) || newerLength == 0.0) return true;
+    // k is stored in single precision, and the products and sums with it are
+    // single-precision operations: a ratio such as 131/130 then scales a
+    // 130-pixel vector to exactly 131, where double arithmetic on the rounded
+    // float keeps its error and tips the rounding.
     const auto k = static_cast<float>(older->length() / newerLength);
     const Point b1 = newer->p1();
     const Point b2 = newer->p2();
-    const double vx = static_cast<double>(static_cast<std::int64_t>(b2.x) - b1.x) * k;
-    const double vy = static_cast<double>(static_cast<std::int64_t>(b2.y) - b1.y) * k;
+    const float vx = static_cast<float>(static_cast<std::int64_t>(b2.x) - b1.x) * k;
+    const float vy = static_cast<float>(static_cast<std::int64_t>(b2.y) - b1.y) * k;
+    const auto at = [](std::int32_t base, float offset) {
+        return roundHalfUp(static_cast<float>(base) + offset);
+    };
     switch (mode) {
         case AdjustMode::aroundMidpoint: {
             const Point m = newer->midpoint();
-            newer->setEndpoint(1, Point{roundHalfUp(m.x - vx / 2), roundHalfUp(m.y - vy / 2)});
-            newer->setEndpoint(2, Point{roundHalfUp(m.x + vx / 2), roundHalfUp(m.y + vy / 2)});
+            newer->setEndpoint(1, Point{at(m.x, -vx / 2), at(m.y, -vy / 2)});
+            newer->setEndpoint(2, Point{at(m.x, vx / 2), at(m.y, vy / 2)});
             break;
         }
         case AdjustMode::keepEndpoint1:
-            newer->setEndpoint(2, Point{roundHalfUp(b1.x + vx), roundHalfUp(b1.y + vy)});
+            newer->setEndpoint(2, Point{at(b1.x, vx), at(b1.y, vy)});
             break;
         case AdjustMode::keepEndpoint2:
-            newer->setEndpoint(1, Point{roundHalfUp(b2.x - vx), roundHalfUp(b2.y - vy)});
+            newer->setEndpoint(1, Point{at(b2.x, -vx), at(b2.y, -vy)});
             break;
     }
     return true;

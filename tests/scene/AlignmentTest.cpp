@@ -1,4 +1,5 @@
 // Length and parallel alignment of the newer line to the older one.
+#include <cmath>
 #include <limits>
 
 #include "SceneFixture.h"
@@ -103,6 +104,54 @@ TEST_F(SceneTest, EqualizeLengthGivesTheNewerLineTheOlderLength) {
          AdjustMode::keepEndpoint2,
          {50, 50},
          {50, 50}},
+        {"130 to 131 pixels about the midpoint",
+         {544, 7},
+         {544, 138},
+         {557, 167},
+         {557, 37},
+         AdjustMode::aroundMidpoint,
+         {557, 168},
+         {557, 37}},
+        {"130 to 131 pixels, endpoint 1 stays",
+         {544, 7},
+         {544, 138},
+         {557, 167},
+         {557, 37},
+         AdjustMode::keepEndpoint1,
+         {557, 167},
+         {557, 36}},
+        {"130 to 131 pixels, endpoint 2 stays",
+         {544, 7},
+         {544, 138},
+         {557, 167},
+         {557, 37},
+         AdjustMode::keepEndpoint2,
+         {557, 168},
+         {557, 37}},
+        {"185 to 203 pixels about the midpoint: a half rounds up",
+         {0, 0},
+         {0, 203},
+         {19, 232},
+         {19, 417},
+         AdjustMode::aroundMidpoint,
+         {19, 223},
+         {19, 426}},
+        {"185 to 203 pixels, endpoint 1 stays",
+         {0, 0},
+         {0, 203},
+         {19, 232},
+         {19, 417},
+         AdjustMode::keepEndpoint1,
+         {19, 232},
+         {19, 435}},
+        {"185 to 203 pixels, endpoint 2 stays",
+         {0, 0},
+         {0, 203},
+         {19, 232},
+         {19, 417},
+         AdjustMode::keepEndpoint2,
+         {19, 214},
+         {19, 417}},
         {"far out: clamped",
          {INT32_MIN, 0},
          {INT32_MAX, 0},
@@ -121,6 +170,13 @@ TEST_F(SceneTest, EqualizeLengthGivesTheNewerLineTheOlderLength) {
         EXPECT_EQ(newer.p2(), c.new2);
         EXPECT_EQ(older.p1(), c.a1);
         EXPECT_EQ(older.p2(), c.a2);
+        // Equal length means the same length, to the pixel, when the older
+        // line's length is whole.
+        const double olderLength = older.length();
+        if (olderLength == std::round(olderLength) && c.b1 != c.b2 && c.mode != AdjustMode(3) &&
+            olderLength < 1e6) {
+            EXPECT_EQ(newer.length(), olderLength);
+        }
     }
     EXPECT_TRUE(traced().empty());
 }
