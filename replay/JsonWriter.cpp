@@ -6,8 +6,15 @@ namespace orlek {
 
 namespace {
 
+// Built by appending: g++ 12 at -O3 wrongly reports overlapping copies
+// (-Wrestrict) for a literal prepended to a temporary string.
 std::string pair(std::int64_t a, std::int64_t b) {
-    return "[" + std::to_string(a) + ", " + std::to_string(b) + "]";
+    std::string out = "[";
+    out += std::to_string(a);
+    out += ", ";
+    out += std::to_string(b);
+    out += ']';
+    return out;
 }
 
 std::string lineJson(const Line& line) {

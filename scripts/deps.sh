@@ -10,7 +10,7 @@ build_packages=(cmake ninja-build g++ pkg-config libfox-1.6-dev dpkg-dev)
 # shared-mime-info and hicolor-icon-theme.
 test_packages=("${build_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev xvfb xauth xdotool imagemagick x11-utils
-  lintian desktop-file-utils appstream man-db shared-mime-info hicolor-icon-theme)
+  lintian desktop-file-utils appstream man-db shared-mime-info hicolor-icon-theme ccache)
 
 case "${1:-build}" in
   build) wanted=("${build_packages[@]}") ;;
