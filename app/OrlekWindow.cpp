@@ -243,7 +243,7 @@ long OrlekWindow::onCmdSetWidth(FXObject* sender, FXSelector, void*) {
 }
 
 long OrlekWindow::onCmdLineText(FXObject*, FXSelector, void*) {
-    orlek::LineTextEditing editing(sketchController().lines());
+    orlek::LineTextEditing editing(sketchController().drawing().lines());
     // The button can stay enabled after the selected line was deleted; with
     // no line to label there is nothing to ask.
     if (!editing.hasLine()) return 1;

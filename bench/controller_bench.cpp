@@ -35,7 +35,7 @@ class NullSwitch : public CommandSwitch {
 void fillDrawing(SketchController& controller, int count) {
     for (int k = 0; k < count; ++k) {
         controller.scene().addLine(
-            std::make_unique<Line>(Point{20 * k, 0}, Point{20 * k, 10 + 30 * k}));
+            controller.scene().drawing().makeLine({20 * k, 0}, {20 * k, 10 + 30 * k}));
         controller.scene().addLine(nullptr);
     }
 }

@@ -51,8 +51,8 @@ void BM_ZigzagRelease(benchmark::State& state, Tolerances tolerances) {
         state.ResumeTiming();
         controller.leftRelease(motions.back());
         state.PauseTiming();
-        lines = static_cast<double>(controller.lines().size());
-        constraints = static_cast<double>(controller.constraints().size());
+        lines = static_cast<double>(controller.drawing().lines().size());
+        constraints = static_cast<double>(controller.drawing().constraints().size());
         controller.clearAll();
         state.ResumeTiming();
     }

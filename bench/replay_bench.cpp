@@ -81,7 +81,8 @@ void BM_ReplayBuildDrawing(benchmark::State& state) {
     for (auto _ : state) {
         ReplaySession session(script);
         session.playAll(script.events);
-        if (session.controller().lines().size() != static_cast<std::size_t>(state.range(0))) {
+        if (session.controller().drawing().lines().size() !=
+            static_cast<std::size_t>(state.range(0))) {
             state.SkipWithError("the boxes did not become the expected lines");
             break;
         }

@@ -32,12 +32,13 @@ std::size_t heapInUse() {
 // reach another.
 constexpr int cellSize = 1000;
 
-struct Drawing {
+struct BenchDrawing {
     RecognizerParameters parameters;
     StrokeSegmenter segmenter{parameters};
-    DrawingList<Line> lines;
-    DrawingList<Constraint> constraints;
-    Scene scene{parameters, lines, constraints};
+    Drawing drawing;
+    const DrawingList<Line>& lines = drawing.lines();
+    const DrawingList<Constraint>& constraints = drawing.constraints();
+    Scene scene{drawing};
     Line* probe = nullptr;  // a line of the probe figure
     int probeEnd = 0;       // one of its joined endpoints
     std::size_t probeFigure = 0;
@@ -51,6 +52,7 @@ struct Drawing {
         segmenter.segment(stroke);
         const std::size_t before = lines.size();
         while (std::unique_ptr<Line> line = segmenter.nextLine()) {
+            drawing.renumber(*line);
             if (line->length() > 0.0) scene.addLine(std::move(line));
         }
         scene.addLine(nullptr);
@@ -90,7 +92,7 @@ std::vector<Point> randomPolyline(std::mt19937& random, Point start, int segment
 // One figure: a polyline, then a few strokes that start on its endpoints.
 // Now and then a lone one-line stroke instead, which is compared with every
 // line of the drawing.
-void addFigure(Drawing& drawing, std::mt19937& random, Point centre) {
+void addFigure(BenchDrawing& drawing, std::mt19937& random, Point centre) {
     std::uniform_int_distribution<int> seedSegments(2, 4);
     std::uniform_int_distribution<int> joinedStrokes(0, 5);
     std::uniform_int_distribution<int> joinedSegments(1, 3);
@@ -111,7 +113,7 @@ void addFigure(Drawing& drawing, std::mt19937& random, Point centre) {
 }
 
 // The probe: a closed square with a tail, the same in every drawing.
-void addProbe(Drawing& drawing, Point corner) {
+void addProbe(BenchDrawing& drawing, Point corner) {
     const Point c = corner;
     const std::vector<Line*> square = drawing.draw(
         {c, {c.x + 150, c.y}, {c.x + 150, c.y + 150}, {c.x, c.y + 150}, {c.x, c.y + 3}});
@@ -134,13 +136,13 @@ void addProbe(Drawing& drawing, Point corner) {
     }
 }
 
-Drawing& drawingOf(std::int64_t lineCount) {
-    static std::map<std::int64_t, std::unique_ptr<Drawing>> drawings;
+BenchDrawing& drawingOf(std::int64_t lineCount) {
+    static std::map<std::int64_t, std::unique_ptr<BenchDrawing>> drawings;
     auto& slot = drawings[lineCount];
     if (slot) return *slot;
     TraceSilencer silence;
-    slot = std::make_unique<Drawing>();
-    Drawing& drawing = *slot;
+    slot = std::make_unique<BenchDrawing>();
+    BenchDrawing& drawing = *slot;
     std::mt19937 random(20240611);
     const int columns = std::max(1, static_cast<int>(std::sqrt(lineCount / 8.0)));
     int figure = 0;
@@ -153,7 +155,7 @@ Drawing& drawingOf(std::int64_t lineCount) {
     return drawing;
 }
 
-void describe(benchmark::State& state, const Drawing& drawing) {
+void describe(benchmark::State& state, const BenchDrawing& drawing) {
     state.counters["lines"] = static_cast<double>(drawing.lines.size());
     state.counters["constraints"] = static_cast<double>(drawing.constraints.size());
     state.counters["figure"] = static_cast<double>(drawing.probeFigure);
@@ -161,7 +163,7 @@ void describe(benchmark::State& state, const Drawing& drawing) {
 
 // A one-line stroke starting on the probe's joint: compared with its figure.
 void BM_AddJoinedStroke(benchmark::State& state) {
-    Drawing& drawing = drawingOf(state.range(0));
+    BenchDrawing& drawing = drawingOf(state.range(0));
     TraceSilencer silence;
     const Point start = *drawing.probe->endpoint(drawing.probeEnd);
     const std::vector<Point> stroke{start, {start.x - 70, start.y - 80}};
@@ -177,7 +179,7 @@ void BM_AddJoinedStroke(benchmark::State& state) {
 // Baseline: the look for a line the stroke touches, through the whole
 // drawing, which every stroke needs before anything else.
 void BM_LookForTouchedLine(benchmark::State& state) {
-    Drawing& drawing = drawingOf(state.range(0));
+    BenchDrawing& drawing = drawingOf(state.range(0));
     Line probe({-3 * cellSize, 0}, {-3 * cellSize + 37, 71});
     for (auto _ : state) benchmark::DoNotOptimize(drawing.scene.findConnectedLine(&probe, 10.0));
     describe(state, drawing);
@@ -185,7 +187,7 @@ void BM_LookForTouchedLine(benchmark::State& state) {
 
 // A one-line stroke touching nothing: compared with every line of the drawing.
 void BM_AddLoneStroke(benchmark::State& state) {
-    Drawing& drawing = drawingOf(state.range(0));
+    BenchDrawing& drawing = drawingOf(state.range(0));
     TraceSilencer silence;
     const std::vector<Point> stroke{{-3 * cellSize, 0}, {-3 * cellSize + 37, 71}};
     for (auto _ : state) {
@@ -198,7 +200,7 @@ void BM_AddLoneStroke(benchmark::State& state) {
 }
 
 void BM_DragFigure(benchmark::State& state) {
-    Drawing& drawing = drawingOf(state.range(0));
+    BenchDrawing& drawing = drawingOf(state.range(0));
     int step = 0;
     for (auto _ : state) {
         drawing.scene.dragLine(drawing.probe, Point{(step++ & 1) ? -1 : 1, 0});
@@ -209,7 +211,7 @@ void BM_DragFigure(benchmark::State& state) {
 // Baseline: the same drag step clearing the visited mark of every
 // constraint of the drawing instead of those the walk set.
 void BM_DragFigureClearingAll(benchmark::State& state) {
-    Drawing& drawing = drawingOf(state.range(0));
+    BenchDrawing& drawing = drawingOf(state.range(0));
     int step = 0;
     for (auto _ : state) {
         drawing.scene.translateJoined(drawing.probe, Point{(step++ & 1) ? -1 : 1, 0});
@@ -219,7 +221,7 @@ void BM_DragFigureClearingAll(benchmark::State& state) {
 }
 
 void BM_DragEndpoint(benchmark::State& state) {
-    Drawing& drawing = drawingOf(state.range(0));
+    BenchDrawing& drawing = drawingOf(state.range(0));
     int step = 0;
     for (auto _ : state) {
         drawing.scene.dragEndpoint(drawing.probe, drawing.probeEnd,
@@ -231,7 +233,7 @@ void BM_DragEndpoint(benchmark::State& state) {
 }
 
 void BM_ReviseAfterDrag(benchmark::State& state) {
-    Drawing& drawing = drawingOf(state.range(0));
+    BenchDrawing& drawing = drawingOf(state.range(0));
     TraceSilencer silence;
     int step = 0;
     for (auto _ : state) {
@@ -246,7 +248,7 @@ void BM_ReviseAfterDrag(benchmark::State& state) {
 
 // Deleting a line joined to the probe figure, with its constraints.
 void BM_DeleteLine(benchmark::State& state) {
-    Drawing& drawing = drawingOf(state.range(0));
+    BenchDrawing& drawing = drawingOf(state.range(0));
     TraceSilencer silence;
     const Point start = *drawing.probe->endpoint(drawing.probeEnd);
     const std::vector<Point> stroke{start, {start.x - 70, start.y - 80}};
@@ -266,18 +268,15 @@ void BM_Memory(benchmark::State& state) {
         state.PauseTiming();
         TraceSilencer silence;
         const std::size_t empty = heapInUse();
-        RecognizerParameters parameters;
-        DrawingList<Line> lines;
-        DrawingList<Constraint> constraints;
-        Scene scene(parameters, lines, constraints);
+        Drawing drawing;
+        Scene scene(drawing);
         const std::int64_t count = state.range(0);
         for (std::int64_t i = 0; i < count; ++i) {
-            lines.append(std::make_unique<Line>(Point{0, static_cast<int>(i)},
-                                                Point{50, static_cast<int>(i)}));
+            drawing.addLine(drawing.makeLine({0, static_cast<int>(i)}, {50, static_cast<int>(i)}));
         }
         const std::size_t withLines = heapInUse();
         Line* previous = nullptr;
-        for (Line* line : lines) {
+        for (Line* line : drawing.lines()) {
             if (previous) {
                 scene.registerConstraint(std::make_unique<ConnectionConstraint>(previous, line, 1));
             }
@@ -297,7 +296,7 @@ void BM_DrawingMemory(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         const std::size_t before = heapInUse();
-        auto drawing = std::make_unique<Drawing>();
+        auto drawing = std::make_unique<BenchDrawing>();
         {
             TraceSilencer silence;
             std::mt19937 random(20240611);

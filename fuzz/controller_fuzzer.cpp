@@ -47,13 +47,13 @@ Point anyPoint(FuzzedDataProvider& in, orlek::SketchController& controller) {
     const Point nudge{in.ConsumeIntegralInRange(-8, 8), in.ConsumeIntegralInRange(-8, 8)};
     if (mode <= 8)
         return {in.ConsumeIntegralInRange(-40, 840), in.ConsumeIntegralInRange(-40, 640)};
-    if (mode <= 11 && !controller.lines().empty()) {
-        const orlek::Line* line = pick(in, controller.lines());
+    if (mode <= 11 && !controller.drawing().lines().empty()) {
+        const orlek::Line* line = pick(in, controller.drawing().lines());
         const Point anchor = mode == 9 ? line->p1() : mode == 10 ? line->p2() : line->midpoint();
         return anchor + nudge;
     }
-    if (mode == 12 && !controller.constraints().empty()) {
-        const orlek::Constraint* constraint = pick(in, controller.constraints());
+    if (mode == 12 && !controller.drawing().constraints().empty()) {
+        const orlek::Constraint* constraint = pick(in, controller.drawing().constraints());
         if (constraint->kind() == orlek::ConstraintKind::Connection) {
             return static_cast<const orlek::ConnectionConstraint*>(constraint)->joint() + nudge;
         }
@@ -126,7 +126,6 @@ ControllerEvent nextEvent(FuzzedDataProvider& in, orlek::SketchController& contr
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static orlek::TraceSilencer silence;
-    orlek::GraphicObject::resetSerialCounter();
     FuzzedDataProvider in(data, size);
     orlek::HeadlessCanvas canvas;
     orlek::HeadlessSwitch lineTextButton;
@@ -162,7 +161,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     history.push_back(clear);
     applyEvent(controller, clear);
     std::vector<std::string> faults = orlek::controllerViolations(controller);
-    if (!controller.lines().empty() || !controller.constraints().empty()) {
+    if (!controller.drawing().lines().empty() || !controller.drawing().constraints().empty()) {
         faults.push_back("the drawing is not empty after Clear screen");
     }
     if (!faults.empty()) fail(history, faults);

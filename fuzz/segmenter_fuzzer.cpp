@@ -75,7 +75,6 @@ Point anyPoint(FuzzedDataProvider& in) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static orlek::TraceSilencer silence;
-    orlek::GraphicObject::resetSerialCounter();
     FuzzedDataProvider in(data, size);
 
     orlek::RecognizerParameters parameters;

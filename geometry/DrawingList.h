@@ -68,12 +68,17 @@ class DrawingList {
     ~DrawingList() { clear(); }
 
     // Appends and takes ownership; returns the object.
-    T* append(std::unique_ptr<T> item) {
+    T* append(std::unique_ptr<T> item) { return insert(nullptr, std::move(item)); }
+
+    // Inserts before `before` (at the end when it is nullptr or not here) and
+    // takes ownership; returns the object.
+    T* insert(const T* before, std::unique_ptr<T> item) {
         T* raw = item.get();
-        items_.push_back(std::move(item));
+        auto at = contains(before) ? static_cast<const DrawingListHook<T>&>(*before).position_
+                                   : items_.end();
         DrawingListHook<T>& hook = *raw;
+        hook.position_ = items_.insert(at, std::move(item));
         hook.owner_ = this;
-        hook.position_ = std::prev(items_.end());
         return raw;
     }
 

@@ -2,13 +2,6 @@
 
 namespace orlek {
 
-namespace {
-// One counter for the whole program; never reset by Clear screen.
-std::int32_t counter = 0;
-}  // namespace
-
-GraphicObject::GraphicObject() : serialId_(++counter) {}
-
 void GraphicObject::draw(Painter&) {}
 
 std::uint32_t GraphicObject::distanceTo(Point) const {
@@ -17,18 +10,6 @@ std::uint32_t GraphicObject::distanceTo(Point) const {
 
 bool GraphicObject::isNear(Point) const {
     return false;
-}
-
-void GraphicObject::renumber() {
-    serialId_ = ++counter;
-}
-
-std::int32_t GraphicObject::serialCounter() {
-    return counter;
-}
-
-void GraphicObject::resetSerialCounter(std::int32_t value) {
-    counter = value;
 }
 
 }  // namespace orlek

@@ -8,11 +8,12 @@ namespace orlek {
 
 class Painter;
 
-// The root of everything drawn and hit-tested. Every object takes the next
-// serial id at construction: a smaller id means an older object.
+// The root of everything drawn and hit-tested. An object has serial id 0
+// until the drawing numbers it (Drawing::renumber); among numbered objects a
+// smaller id means an older object.
 class GraphicObject {
   public:
-    GraphicObject();
+    GraphicObject() = default;
     virtual ~GraphicObject() = default;
     GraphicObject(const GraphicObject&) = delete;
     GraphicObject& operator=(const GraphicObject&) = delete;
@@ -24,17 +25,11 @@ class GraphicObject {
     void setSelected(bool selected) { selected_ = selected; }
     bool isSelected() const { return selected_; }
     std::int32_t serialId() const { return serialId_; }
-    // Makes this the newest object of all.
-    void renumber();
-
-    // The last id handed out (0 before the first object).
-    static std::int32_t serialCounter();
-    // Restarts the count; for tests and tools that replay a whole session.
-    static void resetSerialCounter(std::int32_t value = 0);
 
   private:
+    friend class Drawing;  // the one place that hands out ids
     bool selected_ = false;
-    std::int32_t serialId_;
+    std::int32_t serialId_ = 0;
 };
 
 }  // namespace orlek

@@ -15,6 +15,10 @@ class ParallelConstraint : public Constraint {
 
     Point midA() const { return midA_; }
     Point midB() const { return midB_; }
+    void setMidpoints(Point midA, Point midB) {
+        midA_ = midA;
+        midB_ = midB;
+    }
 
   private:
     Point midA_;

@@ -1,5 +1,7 @@
 #include "geometry/Shape.h"
 
+#include <algorithm>
+
 #include "geometry/Constraint.h"
 
 namespace orlek {
@@ -41,9 +43,10 @@ std::uint8_t Shape::takeGrabbedEndpoint() {
     return which;
 }
 
-void Shape::addConstraint(Constraint* constraint) {
-    constraints_.push_back(constraint);
-    constraint->recordAttachment(this, std::prev(constraints_.end()));
+void Shape::addConstraint(Constraint* constraint, const Constraint* before) {
+    auto at = before != nullptr ? std::find(constraints_.begin(), constraints_.end(), before)
+                                : constraints_.end();
+    constraint->recordAttachment(this, constraints_.insert(at, constraint));
 }
 
 void Shape::removeConstraint(Constraint* constraint) {

@@ -42,7 +42,9 @@ class Shape : public GraphicObject {
 
     // Attached constraints in attach order; not owned. The same constraint
     // attached twice is listed twice; removeConstraint removes every copy.
-    void addConstraint(Constraint* constraint);
+    // addConstraint lists it before `before` (at the end when nullptr or not
+    // listed).
+    void addConstraint(Constraint* constraint, const Constraint* before = nullptr);
     void removeConstraint(Constraint* constraint);
     const ConstraintList& constraints() const { return constraints_; }
 

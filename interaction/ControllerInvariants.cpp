@@ -16,8 +16,9 @@ bool isPartOf(const DrawingList<T>& list, const T* item) {
 
 }  // namespace
 
-std::vector<std::string> penViolations(const PenState& pen, const DrawingList<Line>& lines,
-                                       const DrawingList<Constraint>& constraints) {
+std::vector<std::string> penViolations(const PenState& pen, const Drawing& drawing) {
+    const DrawingList<Line>& lines = drawing.lines();
+    const DrawingList<Constraint>& constraints = drawing.constraints();
     std::vector<std::string> faults;
     if (pen.mode > PenState::dragging) faults.push_back("the pen is in an unknown mode");
     if (pen.pressed != (pen.mode != PenState::idle)) {
@@ -56,14 +57,13 @@ std::vector<std::string> penViolations(const PenState& pen, const DrawingList<Li
 }
 
 std::vector<std::string> controllerViolations(SketchController& controller) {
-    std::vector<std::string> faults =
-        drawingViolations(controller.lines(), controller.constraints());
+    const Drawing& drawing = controller.drawing();
+    std::vector<std::string> faults = drawingViolations(drawing);
     auto append = [&faults](std::vector<std::string> more) {
         faults.insert(faults.end(), more.begin(), more.end());
     };
-    append(
-        restingSceneViolations(controller.scene(), controller.lines(), controller.constraints()));
-    append(penViolations(controller.pen(), controller.lines(), controller.constraints()));
+    append(restingSceneViolations(controller.scene(), drawing));
+    append(penViolations(controller.pen(), drawing));
     if (controller.pen().mode != PenState::dragging && controller.scene().lastMoved() != nullptr) {
         faults.push_back("a revision is still due after the drag ended");
     }

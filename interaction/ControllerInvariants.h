@@ -3,9 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "geometry/Constraint.h"
-#include "geometry/DrawingList.h"
-#include "geometry/Line.h"
+#include "geometry/Drawing.h"
 #include "interaction/PenState.h"
 
 namespace orlek {
@@ -17,8 +15,7 @@ class SketchController;
 // right-button gesture, picks that are still part of the drawing, at most one
 // selected line, no selected constraint outside a right-button gesture.
 // One sentence per fault, empty when sound; never follows a dangling pick.
-std::vector<std::string> penViolations(const PenState& pen, const DrawingList<Line>& lines,
-                                       const DrawingList<Constraint>& constraints);
+std::vector<std::string> penViolations(const PenState& pen, const Drawing& drawing);
 
 // Everything that must hold between two events handled by the controller:
 // the drawing's structure, the resting scene and the pen state, and no

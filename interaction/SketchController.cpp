@@ -12,7 +12,7 @@ SketchController::SketchController(CanvasSurface& canvas, CommandSwitch& lineTex
       lineTextButton_(lineTextButton),
       parameters_(std::make_unique<RecognizerParameters>()),
       segmenter_(std::make_unique<StrokeSegmenter>(*parameters_)),
-      scene_(std::make_unique<Scene>(*parameters_, lines_, constraints_)) {}
+      scene_(std::make_unique<Scene>(drawing_)) {}
 
 // A stroke still being drawn goes with its unique_ptr.
 SketchController::~SketchController() = default;
@@ -35,7 +35,7 @@ void SketchController::rightButtonPress(Point point, int clickCount) {
 
 void SketchController::leftPress(Point point) {
     if (pen_.pressed) return;
-    for (Line* line : lines_) line->setSelected(false);
+    for (Line* line : drawing_.lines()) line->setSelected(false);
     lineTextButton_.setEnabled(false);
     deselectConstraints();
     stroke_ = std::make_unique<Stroke>();
@@ -83,7 +83,9 @@ void SketchController::leftRelease(Point point) {
     if (stroke_ && segmenter_->segment(*stroke_)) {
         const std::uint8_t width = lineWidth();
         while (std::unique_ptr<Line> line = segmenter_->nextLine()) {
-            // A line of length 0 is dropped here and never reaches the scene.
+            // Numbered before the check: a line of length 0 uses up its id
+            // but is dropped here and never reaches the scene.
+            drawing_.renumber(*line);
             if (line->length() <= 0.0) continue;
             line->setColor(pen_.color);
             line->setWidth(width);
@@ -101,7 +103,7 @@ void SketchController::rightPress(Point point) {
     trace() << "desni klik";
 
     if (Line* line = firstLineNear(point)) {
-        for (Line* other : lines_) other->setSelected(false);
+        for (Line* other : drawing_.lines()) other->setSelected(false);
         lineTextButton_.setEnabled(false);
         line->setSelected(true);
         lineTextButton_.setEnabled(true);
@@ -113,7 +115,7 @@ void SketchController::rightPress(Point point) {
     }
     // Hidden markers cannot be picked.
     if (!showConstraints_) return;
-    for (Constraint* constraint : constraints_) {
+    for (Constraint* constraint : drawing_.constraints()) {
         if (constraint->isNear(point)) {
             constraint->setSelected(true);
             pen_.selectedConstraint = constraint;
@@ -149,20 +151,18 @@ void SketchController::rightRelease(Point point) {
 }
 
 void SketchController::clearAll() {
-    // A drag cut short by Clear screen has nothing left to revise: revising
-    // cleared lines would bring their constraints back into the new drawing.
-    scene_->forgetDrawing();
+    // Through the scene: a drag cut short by Clear screen has nothing left to
+    // revise, and revising cleared lines would bring their constraints back.
     pen_.draggedLine = nullptr;
     pen_.draggedEnd = 0;
     pen_.selectedConstraint = nullptr;
-    constraints_.clear();
-    lines_.clear();
+    scene_->clear();
     lineTextButton_.setEnabled(false);
 }
 
 void SketchController::redraw() {
     const std::uint8_t width = lineWidth();
-    for (Line* line : lines_) {
+    for (Line* line : drawing_.lines()) {
         if (line->isSelected()) {
             line->setColor(pen_.color);
             line->setWidth(width);
@@ -176,7 +176,7 @@ void SketchController::redraw() {
 }
 
 Line* SketchController::selectedLine() const {
-    return firstSelectedLine(lines_);
+    return firstSelectedLine(drawing_.lines());
 }
 
 void SketchController::drawStrokePiece() {
@@ -188,7 +188,7 @@ void SketchController::drawStrokePiece() {
 }
 
 void SketchController::deselectConstraints() {
-    for (Constraint* constraint : constraints_) constraint->setSelected(false);
+    for (Constraint* constraint : drawing_.constraints()) constraint->setSelected(false);
 }
 
 void SketchController::startGesture(std::uint8_t mode, Point point) {
@@ -209,7 +209,7 @@ void SketchController::endGesture(Point point) {
 }
 
 Line* SketchController::firstLineNear(Point point) const {
-    for (Line* line : lines_) {
+    for (Line* line : drawing_.lines()) {
         if (line->isNear(point)) return line;
     }
     return nullptr;

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "geometry/Constraint.h"
-#include "geometry/DrawingList.h"
+#include "geometry/Drawing.h"
 #include "geometry/Line.h"
 #include "interaction/CanvasSurface.h"
 #include "interaction/CommandSwitch.h"
@@ -17,7 +17,7 @@
 namespace orlek {
 
 // Turns canvas mouse events into drawing, selection, dragging and deletion,
-// and repaints the canvas. Owns the drawing (its two lists), the tolerances,
+// and repaints the canvas. Owns the drawing, the tolerances,
 // the segmenter and the scene. Knows the toolkit only through the two small
 // interfaces it is given.
 class SketchController {
@@ -62,8 +62,7 @@ class SketchController {
     RecognizerParameters& parameters() { return *parameters_; }
     StrokeSegmenter& segmenter() { return *segmenter_; }
     Scene& scene() { return *scene_; }
-    const DrawingList<Line>& lines() const { return lines_; }
-    const DrawingList<Constraint>& constraints() const { return constraints_; }
+    const Drawing& drawing() const { return drawing_; }
 
   private:
     void drawStrokePiece();
@@ -77,8 +76,7 @@ class SketchController {
     std::uint8_t lineWidth() const;
 
     // The drawing itself; declared first so that it outlives the scene.
-    DrawingList<Line> lines_;
-    DrawingList<Constraint> constraints_;
+    Drawing drawing_;
     CanvasSurface& canvas_;
     CommandSwitch& lineTextButton_;
     std::unique_ptr<RecognizerParameters> parameters_;

@@ -75,16 +75,15 @@ const char* constraintKindName(ConstraintKind kind) {
     return "unknown";
 }
 
-std::string drawingJson(const DrawingList<Line>& lines, const DrawingList<Constraint>& constraints,
-                        const DrawingView& view) {
+std::string drawingJson(const Drawing& drawing, const DrawingView& view) {
     std::string out = "{\n  \"canvas\": {\"width\": " + std::to_string(view.canvasWidth) +
                       ", \"height\": " + std::to_string(view.canvasHeight) + "},\n";
     out += "  \"constraintsShown\": ";
     out += view.constraintsShown ? "true" : "false";
     out += ",\n  \"lines\": ";
-    appendArray(out, lines, lineJson);
+    appendArray(out, drawing.lines(), lineJson);
     out += ",\n  \"constraints\": ";
-    appendArray(out, constraints, constraintJson);
+    appendArray(out, drawing.constraints(), constraintJson);
     out += "\n}\n";
     return out;
 }

@@ -3,8 +3,7 @@
 #include <string>
 
 #include "geometry/Constraint.h"
-#include "geometry/DrawingList.h"
-#include "geometry/Line.h"
+#include "geometry/Drawing.h"
 
 namespace orlek {
 
@@ -18,8 +17,7 @@ struct DrawingView {
 // The drawing as JSON: lines in drawing order (serial id, endpoints, colour,
 // width, label, selected) and constraints in registration order (serial id,
 // kind, the serial ids of their lines, and for a joint its connection type).
-std::string drawingJson(const DrawingList<Line>& lines, const DrawingList<Constraint>& constraints,
-                        const DrawingView& view);
+std::string drawingJson(const Drawing& drawing, const DrawingView& view);
 
 // The name the JSON gives a kind of constraint ("connection", "parallel",
 // "equalLength", "horizontal", "vertical").

@@ -1,14 +1,9 @@
 #include "replay/ReplaySession.h"
 
-#include "geometry/GraphicObject.h"
 #include "replay/JsonWriter.h"
 #include "replay/SvgPainter.h"
 
 namespace orlek {
-
-ReplaySession::FreshNumbering::FreshNumbering() {
-    GraphicObject::resetSerialCounter();
-}
 
 ReplaySession::ReplaySession(int canvasWidth, int canvasHeight)
     : canvas_(canvasWidth, canvasHeight), controller_(canvas_, lineTextButton_) {}
@@ -73,9 +68,8 @@ std::string ReplaySession::svg() {
 }
 
 std::string ReplaySession::json() const {
-    return drawingJson(
-        controller_.lines(), controller_.constraints(),
-        DrawingView{canvas_.width(), canvas_.height(), controller_.constraintsShown()});
+    return drawingJson(controller_.drawing(), DrawingView{canvas_.width(), canvas_.height(),
+                                                          controller_.constraintsShown()});
 }
 
 }  // namespace orlek

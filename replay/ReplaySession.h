@@ -12,7 +12,7 @@ namespace orlek {
 // Plays script events through the same sketch controller the program uses,
 // as the main window's handlers would deliver them, on a canvas without a
 // screen. Like a fresh start of the program, a session numbers its objects
-// from 1; only one session may live at a time.
+// from 1.
 class ReplaySession {
   public:
     ReplaySession(int canvasWidth, int canvasHeight);
@@ -30,12 +30,6 @@ class ReplaySession {
     SketchController& controller() { return controller_; }
 
   private:
-    // Restarts the serial ids before the controller makes any object.
-    struct FreshNumbering {
-        FreshNumbering();
-    };
-
-    FreshNumbering numbering_;
     ReplayCanvas canvas_;
     ReplayCommandSwitch lineTextButton_;
     SketchController controller_;

@@ -28,20 +28,20 @@ void Scene::addLine(std::unique_ptr<Line> line) {
         }
         joinedGroup_.clear();
     } else {
-        recognizeRelations(lines_, worklist_);
+        recognizeRelations(drawing_.lines(), worklist_);
     }
     trace() << "stevilo novih objektov: " << worklist_.size();
 
     // Each new line adapts to the lines before it, new ones included.
     for (auto& owned : newLines_) {
-        beautify(lines_.append(std::move(owned)));
+        beautify(drawing_.addLine(std::move(owned)));
     }
     newLines_.clear();
     worklist_.clear();
 }
 
 Line* Scene::findConnectedLine(Line* line, double tolerance) {
-    for (Line* candidate : lines_) {
+    for (Line* candidate : drawing_.lines()) {
         if (findConnection(candidate, line, tolerance) > 0) return candidate;
     }
     return nullptr;
@@ -110,7 +110,7 @@ void Scene::rerecognizeMoved() {
     std::vector<Line*> single(1);
     for (Line* line : worklist_) {
         // The newest line adapts to the others, never the reverse.
-        line->renumber();
+        drawing_.renumber(*line);
         single.front() = line;
         recognizeRelations(unchangedLines_, single);
         unchangedLines_.push_back(line);

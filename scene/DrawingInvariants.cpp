@@ -122,8 +122,9 @@ void checkConnectionEnds(const Constraint* constraint, std::vector<std::string>&
 
 }  // namespace
 
-std::vector<std::string> drawingViolations(const DrawingList<Line>& lines,
-                                           const DrawingList<Constraint>& constraints) {
+std::vector<std::string> drawingViolations(const Drawing& drawing) {
+    const DrawingList<Line>& lines = drawing.lines();
+    const DrawingList<Constraint>& constraints = drawing.constraints();
     std::vector<std::string> faults;
     const PointerSet<Line> liveLines(lines);
     const PointerSet<Constraint> liveConstraints(constraints);
@@ -154,9 +155,26 @@ std::vector<std::string> drawingViolations(const DrawingList<Line>& lines,
         }
     }
 
+    // Each constraint's place in the drawing, sorted by address for lookup.
+    std::vector<std::pair<const Constraint*, std::size_t>> order;
+    order.reserve(constraints.size());
+    for (const Constraint* constraint : constraints) order.emplace_back(constraint, order.size());
+    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+        return std::less<const Constraint*>{}(a.first, b.first);
+    });
     for (const Line* line : lines) {
         ids.push_back(line->serialId());
+        std::size_t previous = 0;
+        bool inOrder = true;
         for (const Constraint* listed : line->constraints()) {
+            const auto found = std::lower_bound(
+                order.begin(), order.end(), listed, [](const auto& entry, const Constraint* key) {
+                    return std::less<const Constraint*>{}(entry.first, key);
+                });
+            if (found != order.end() && found->first == listed) {
+                inOrder = inOrder && found->second >= previous;
+                previous = found->second;
+            }
             if (!liveConstraints.contains(listed)) {
                 faults.push_back(
                     sentence(describe(line), " lists a constraint that is not in the drawing"));
@@ -165,9 +183,23 @@ std::vector<std::string> drawingViolations(const DrawingList<Line>& lines,
                     sentence(describe(line), " lists ", describe(listed), " of other lines"));
             }
         }
+        if (!inOrder) {
+            faults.push_back(
+                sentence(describe(line), " lists its constraints out of the drawing's order"));
+        }
+    }
+    const auto marked = std::count_if(constraints.begin(), constraints.end(),
+                                      [](const Constraint* c) { return c->invalid == 1; });
+    if (static_cast<std::size_t>(marked) != drawing.invalidCount()) {
+        faults.push_back(sentence("the drawing counts ", drawing.invalidCount(),
+                                  " invalid constraints but ", marked, " are marked"));
     }
     std::sort(ids.begin(), ids.end());
     if (!ids.empty() && ids.front() <= 0) faults.push_back("an object has a serial id below 1");
+    if (!ids.empty() && ids.back() > drawing.serialCounter()) {
+        faults.push_back(sentence("serial id ", ids.back(), " is above the serial counter ",
+                                  drawing.serialCounter()));
+    }
     for (auto it = ids.begin(); (it = std::adjacent_find(it, ids.end())) != ids.end();) {
         faults.push_back(sentence("serial id ", *it, " is used twice"));
         it = std::upper_bound(it, ids.end(), *it);
@@ -175,8 +207,9 @@ std::vector<std::string> drawingViolations(const DrawingList<Line>& lines,
     return faults;
 }
 
-std::vector<std::string> restingSceneViolations(const Scene& scene, const DrawingList<Line>& lines,
-                                                const DrawingList<Constraint>& constraints) {
+std::vector<std::string> restingSceneViolations(const Scene& scene, const Drawing& drawing) {
+    const DrawingList<Line>& lines = drawing.lines();
+    const DrawingList<Constraint>& constraints = drawing.constraints();
     std::vector<std::string> faults;
     for (const Constraint* constraint : constraints) {
         if (constraint->visited != 0) {

@@ -119,7 +119,7 @@ bool Scene::isNearlyHorizontal(const Line* line, double tolerance) const {
     return std::fabs(angle) < tolerance;
 }
 
-bool Scene::looksParallel(const Line* lineA, const Line* lineB, double tolerance) const {
+bool Scene::looksParallel(const Line* lineA, const Line* lineB, double tolerance) {
     // The first angle is kept in single precision, as it always was.
     const auto angleA = static_cast<float>(lineA->angle());
     double difference = std::fabs(static_cast<double>(angleA) - lineB->angle());
@@ -135,11 +135,11 @@ bool Scene::looksParallel(const Line* lineA, const Line* lineB, double tolerance
     const Point partner2 = crossed ? b1 : b2;
 
     if (!similarLength(lineA, lineB, tolerance)) return false;
-    // Real lines: they take serial ids like every drawable, which later
-    // traces show.
-    const Line connector1(a1, partner1);
-    const Line connector2(a2, partner2);
-    return similarLength(&connector1, &connector2, tolerance);
+    // The two connectors were once lines of their own and took serial ids,
+    // which later traces show: keep using them up.
+    drawing_.takeSerialId();
+    drawing_.takeSerialId();
+    return std::fabs(segmentLength(a1, partner1) - segmentLength(a2, partner2)) < tolerance;
 }
 
 bool Scene::similarLength(const Line* lineA, const Line* lineB, double tolerance) const {

@@ -6,57 +6,46 @@
 
 namespace orlek {
 
-Scene::Scene(RecognizerParameters& parameters, DrawingList<Line>& lines,
-             DrawingList<Constraint>& constraints)
-    : parameters_(parameters), lines_(lines), constraints_(constraints) {}
+Scene::Scene(Drawing& drawing) : drawing_(drawing) {}
 
 Constraint* Scene::registerConstraint(std::unique_ptr<Constraint> constraint) {
-    Constraint* raw = constraints_.append(std::move(constraint));
-    raw->attach();
-    return raw;
+    return drawing_.addConstraint(std::move(constraint));
 }
 
 void Scene::unregisterConstraint(Constraint* constraint) {
-    if (!constraints_.contains(constraint)) return;
-    // At rest only the constraints beautify gave up on are marked invalid.
-    if (constraint->invalid == 1 && waitingInvalid_ > 0) --waitingInvalid_;
     dropConstraint(constraint);
 }
 
 void Scene::dropConstraint(Constraint* constraint) {
-    auto owned = constraints_.take(constraint);
-    if (!owned) return;
-    constraint->detach();
+    if (!drawing_.contains(constraint)) return;
+    drawing_.removeConstraint(constraint);
     // Only a walk that is still running (or a lone public walk) lists it here.
     if (!walkedConstraints_.empty()) std::erase(walkedConstraints_, constraint);
 }
 
 void Scene::removeLine(Line* line) {
     if (line == nullptr) return;
-    while (!line->constraints().empty()) {
-        Constraint* constraint = line->constraints().front();
-        if (constraints_.contains(constraint)) {
-            unregisterConstraint(constraint);
-        } else {
-            constraint->detach();  // attached without being registered: never loop
+    if (!walkedConstraints_.empty()) {
+        for (Constraint* constraint : line->constraints()) {
+            std::erase(walkedConstraints_, constraint);
         }
     }
     if (lastMoved_ == line) lastMoved_ = nullptr;
-    lines_.remove(line);
+    drawing_.removeLine(line);
 }
 
-void Scene::forgetDrawing() {
+void Scene::clear() {
     lastMoved_ = nullptr;
-    waitingInvalid_ = 0;
+    drawing_.clear();
 }
 
 void Scene::purgeInvalid() {
-    for (auto it = constraints_.begin(); it != constraints_.end();) {
+    const DrawingList<Constraint>& constraints = drawing_.constraints();
+    for (auto it = constraints.begin(); it != constraints.end();) {
         Constraint* constraint = *it;
         ++it;  // dropping destroys the constraint and its list position
         if (constraint->invalid == 1) dropConstraint(constraint);
     }
-    waitingInvalid_ = 0;
 }
 
 void Scene::purgeMovedLinesConstraints() {
@@ -64,48 +53,43 @@ void Scene::purgeMovedLinesConstraints() {
     auto& doomed = purgeCandidates_;
     std::sort(doomed.begin(), doomed.end());
     doomed.erase(std::unique(doomed.begin(), doomed.end()), doomed.end());
-    for (Constraint* constraint : doomed) {
-        if (constraint->invalid == 1 && waitingInvalid_ > 0) --waitingInvalid_;
-        constraint->invalid = 1;
-    }
+    for (Constraint* constraint : doomed) drawing_.markInvalid(constraint);
     for (Constraint* constraint : doomed) dropConstraint(constraint);
     doomed.clear();
     purgeWaitingGiveUps();
 }
 
 void Scene::purgeWaitingGiveUps() {
-    if (waitingInvalid_ == 0) return;
+    const std::size_t waiting = drawing_.invalidCount();
+    if (waiting == 0) return;
     // A constraint is given up on right after it is recognised, so those
     // still waiting sit near the end of the drawing's list: look there first
-    // and stop once all are found. Should the drawing have been emptied
-    // behind the scene's back, the count is too high and the walk simply
-    // goes through the whole list.
+    // and stop once all are found.
     auto& found = purgeCandidates_;
-    auto it = constraints_.end();
-    while (found.size() < waitingInvalid_ && it != constraints_.begin()) {
+    const DrawingList<Constraint>& constraints = drawing_.constraints();
+    auto it = constraints.end();
+    while (found.size() < waiting && it != constraints.begin()) {
         --it;
         if ((*it)->invalid == 1) found.push_back(*it);
     }
     for (Constraint* constraint : found) dropConstraint(constraint);
     found.clear();
-    waitingInvalid_ = 0;
 }
 
 void Scene::markInvalid(Constraint* constraint) {
-    if (constraint->invalid != 1) ++waitingInvalid_;
-    constraint->invalid = 1;
+    drawing_.markInvalid(constraint);
 }
 
 void Scene::drawConstraints(Painter& painter) {
-    for (Constraint* constraint : constraints_) constraint->draw(painter);
+    for (Constraint* constraint : drawing_.constraints()) constraint->draw(painter);
 }
 
 void Scene::drawLines(Painter& painter) {
-    for (Line* line : lines_) line->draw(painter);
+    for (Line* line : drawing_.lines()) line->draw(painter);
 }
 
 void Scene::clearVisitedMarks() {
-    for (Constraint* constraint : constraints_) constraint->visited = 0;
+    for (Constraint* constraint : drawing_.constraints()) constraint->visited = 0;
     walkedConstraints_.clear();
 }
 
@@ -122,7 +106,7 @@ void Scene::clearWalkedMarks() {
 }
 
 void Scene::clearLineMarks() {
-    for (Line* line : lines_) {
+    for (Line* line : drawing_.lines()) {
         line->moved = 0;
         line->groupMark = 0;
     }

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "geometry/Constraint.h"
+#include "geometry/Drawing.h"
 #include "geometry/DrawingList.h"
 #include "geometry/Line.h"
 #include "support/Painter.h"
-#include "tuning/RecognizerParameters.h"
 
 namespace orlek {
 
@@ -28,14 +28,15 @@ enum class AdjustMode : std::int32_t {
     keepEndpoint2 = 2,
 };
 
-// The one object that changes the drawing: it holds the drawing's lines and
-// constraints together (both lists belong to the caller), recognises and
-// enforces relations, and keeps joined lines together while dragging.
+// The one object that changes the drawing's shape: it recognises and enforces
+// relations, and keeps joined lines together while dragging. The drawing
+// belongs to the caller and must outlive the scene; while a scene works on
+// it, it is emptied through the scene (clear), never behind its back.
 //
-// Ownership: the drawing's lists own every line and constraint; taking one
-// out of them destroys it. The lines of the stroke being handed over belong
-// to the scene until they are appended to the drawing. The scene's working
-// lists only point into the drawing and are empty between operations.
+// Ownership: the drawing owns every line and constraint; taking one out of it
+// destroys it. The lines of the stroke being handed over belong to the scene
+// until they are added to the drawing. The scene's working lists only point
+// into the drawing and are empty between operations.
 class Scene {
   public:
     // Fixed tolerances of the recogniser (pixels, degrees); the tuner's
@@ -47,10 +48,13 @@ class Scene {
     static constexpr double equalLengthTolerance = 20.0;        // pixels, one line against others
     static constexpr double strokeEqualLengthTolerance = 30.0;  // pixels, within one stroke
 
-    Scene(RecognizerParameters& parameters, DrawingList<Line>& lines,
-          DrawingList<Constraint>& constraints);
+    explicit Scene(Drawing& drawing);
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
+
+    // The drawing the scene works on.
+    Drawing& drawing() { return drawing_; }
+    const Drawing& drawing() const { return drawing_; }
 
     // ---- adding lines and revision after a drag ----------------------------
 
@@ -61,9 +65,9 @@ class Scene {
     void reviseAfterDrag();
     // The line whose endpoint was dragged last, or nullptr.
     Line* lastMoved() const { return lastMoved_; }
-    // The caller is about to empty the drawing (Clear screen): a drag cut short
-    // by it has nothing left to revise, and no line may be remembered.
-    void forgetDrawing();
+    // Empties the drawing (Clear screen): a drag cut short by it has nothing
+    // left to revise, and no line may be remembered.
+    void clear();
     // The first line of the drawing that findConnection joins to `line`.
     Line* findConnectedLine(Line* line, double tolerance);
     // Appends the figure of `line` (everything reachable through connections),
@@ -80,7 +84,7 @@ class Scene {
 
     // Takes the line and its constraints out of the drawing (destroying them).
     void removeLine(Line* line);
-    // Appends to the drawing's list and attaches; returns the constraint.
+    // Numbers the constraint, adds it to the drawing and attaches it; returns it.
     Constraint* registerConstraint(std::unique_ptr<Constraint> constraint);
     // Takes the constraint out of the drawing and detaches it (destroying it).
     void unregisterConstraint(Constraint* constraint);
@@ -104,7 +108,9 @@ class Scene {
     // the tolerance.
     std::int32_t findConnection(Line* lineA, Line* lineB, double tolerance) const;
     bool isNearlyHorizontal(const Line* line, double tolerance) const;
-    bool looksParallel(const Line* lineA, const Line* lineB, double tolerance) const;
+    // Not const: a pair that passes the angle and length tests uses up two
+    // serial ids, those of the connectors the test measures, as it always has.
+    bool looksParallel(const Line* lineA, const Line* lineB, double tolerance);
     bool similarLength(const Line* lineA, const Line* lineB, double tolerance) const;
 
     // ---- beautification -----------------------------------------------------
@@ -156,9 +162,7 @@ class Scene {
     // Clears the visited marks the scene's own walks have set.
     void clearWalkedMarks();
 
-    RecognizerParameters& parameters_;
-    DrawingList<Line>& lines_;
-    DrawingList<Constraint>& constraints_;
+    Drawing& drawing_;
     Line* lastMoved_ = nullptr;
 
     std::vector<Line*> worklist_;
@@ -182,11 +186,6 @@ class Scene {
     std::vector<Constraint*> purgeCandidates_;
     // beautify's passes, one list per constraint kind.
     std::array<std::vector<Constraint*>, 5> byKind_;
-    // How many constraints beautify gave up on still wait in the drawing for
-    // a purge. Too high only when the caller empties the drawing behind the
-    // scene's back, which costs one walk of the list; never too low while
-    // only the scene marks constraints invalid.
-    std::size_t waitingInvalid_ = 0;
 };
 
 }  // namespace orlek

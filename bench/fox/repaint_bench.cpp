@@ -128,7 +128,7 @@ const std::vector<BenchLine>& drawnLinesFor(int count) {
         NullSwitch lineText;
         orlek::SketchController controller(surface, lineText);
         fill(controller, linesFor(count));
-        for (const orlek::Line* line : controller.lines()) {
+        for (const orlek::Line* line : controller.drawing().lines()) {
             it->second.push_back({line->p1(), line->p2(), line->color(), line->width()});
         }
     }
@@ -189,8 +189,8 @@ void BM_RepaintNullPainter(benchmark::State& state) {
     fill(controller, lines);
     for (auto _ : state) controller.redraw();
     benchmark::DoNotOptimize(surface.calls);
-    state.counters["lines"] = static_cast<double>(controller.lines().size());
-    state.counters["constraints"] = static_cast<double>(controller.constraints().size());
+    state.counters["lines"] = static_cast<double>(controller.drawing().lines().size());
+    state.counters["constraints"] = static_cast<double>(controller.drawing().constraints().size());
 }
 
 // Arg 1: constraint markers shown (1) or hidden (0). Hidden, the repaint
@@ -211,8 +211,8 @@ void BM_RepaintFox(benchmark::State& state) {
         controller.redraw();
         XSync(stage->display(), False);
     }
-    state.counters["lines"] = static_cast<double>(controller.lines().size());
-    state.counters["constraints"] = static_cast<double>(controller.constraints().size());
+    state.counters["lines"] = static_cast<double>(controller.drawing().lines().size());
+    state.counters["constraints"] = static_cast<double>(controller.drawing().constraints().size());
 }
 
 unsigned long pixelOf(orlek::LineColor c) {
@@ -261,7 +261,7 @@ void BM_DragStepFox(benchmark::State& state) {
     orlek::SketchController controller(surface, lineText);
     fill(controller, lines);
     const orlek::TraceSilencer quiet;
-    const orlek::Line* target = controller.lines().back();
+    const orlek::Line* target = controller.drawing().lines().back();
     orlek::Point grip = target->midpoint();
     controller.rightButtonPress(grip, 1);
     if (controller.pen().draggedLine == nullptr || controller.pen().draggedEnd != 0) {

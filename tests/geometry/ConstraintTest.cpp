@@ -158,13 +158,5 @@ TEST(ConstraintLookups, ReportLinesThatAreNotPartOfIt) {
     EXPECT_EQ(joint.endpointOfObject(&c), -3);
 }
 
-TEST(ConstraintIds, EachConstraintTakesTheNextSerialId) {
-    Line a({0, 0}, {100, 0});
-    HorizontalConstraint horizontal(&a);
-    Line later({0, 0}, {1, 1});
-    EXPECT_EQ(horizontal.serialId(), a.serialId() + 1);
-    EXPECT_EQ(later.serialId(), a.serialId() + 2);
-}
-
 }  // namespace
 }  // namespace orlek

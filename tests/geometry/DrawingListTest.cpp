@@ -33,6 +33,19 @@ TEST(DrawingList, AppendsInOrderAndRemovesInPlace) {
     EXPECT_TRUE(lines.empty());
 }
 
+TEST(DrawingList, InsertsBeforeAGivenObjectOrAtTheEnd) {
+    DrawingList<Line> lines;
+    Line* a = lines.append(std::make_unique<Line>(Point{0, 0}, Point{1, 0}));
+    Line* c = lines.append(std::make_unique<Line>(Point{0, 0}, Point{3, 0}));
+    Line* b = lines.insert(c, std::make_unique<Line>(Point{0, 0}, Point{2, 0}));
+    Line* d = lines.insert(nullptr, std::make_unique<Line>(Point{0, 0}, Point{4, 0}));
+    Line stranger({0, 0}, {5, 0});
+    Line* e = lines.insert(&stranger, std::make_unique<Line>(Point{0, 0}, Point{6, 0}));
+    EXPECT_EQ(contents(lines), (std::vector<Line*>{a, b, c, d, e}));
+    lines.remove(b);  // an inserted object comes out in place like any other
+    EXPECT_EQ(contents(lines), (std::vector<Line*>{a, c, d, e}));
+}
+
 TEST(DrawingList, ObjectsOfAnotherListAreNotTouched) {
     DrawingList<Line> first;
     DrawingList<Line> second;

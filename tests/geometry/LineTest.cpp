@@ -17,19 +17,6 @@ std::vector<Point> walkPixels(Point from, Point to) {
     return pixels;
 }
 
-TEST(SerialIds, GrowInCreationOrderAndRenumberMakesNewest) {
-    GraphicObject::resetSerialCounter();
-    Line first({0, 0}, {1, 1});
-    Line second({0, 0}, {1, 1});
-    EXPECT_EQ(first.serialId(), 1);
-    EXPECT_EQ(second.serialId(), 2);
-    first.renumber();
-    EXPECT_EQ(first.serialId(), 3);
-    EXPECT_GT(first.serialId(), second.serialId());
-    Line third({0, 0}, {1, 1});
-    EXPECT_EQ(third.serialId(), 4);
-}
-
 TEST(LineStyle, WidthZeroBecomesOneAndColourIsCopied) {
     Line line({0, 0}, {10, 0});
     EXPECT_EQ(line.width(), 1);

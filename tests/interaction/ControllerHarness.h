@@ -80,7 +80,7 @@ struct ControllerRig {
     // Puts a line into the drawing the way a one-line stroke does, and
     // forgets what that painted and traced.
     Line* addLine(Point a, Point b) {
-        auto line = std::make_unique<Line>(a, b);
+        auto line = controller.scene().drawing().makeLine(a, b);
         Line* raw = line.get();
         controller.scene().addLine(std::move(line));
         controller.scene().addLine(nullptr);
@@ -118,10 +118,7 @@ struct ControllerRig {
     SketchController controller{canvas, button};
 };
 
-// The rig as a fixture, with the serial ids starting afresh.
-class ControllerTest : public ::testing::Test, protected ControllerRig {
-  protected:
-    ControllerTest() { GraphicObject::resetSerialCounter(); }
-};
+// The rig as a fixture.
+class ControllerTest : public ::testing::Test, protected ControllerRig {};
 
 }  // namespace orlek::testing

@@ -132,7 +132,7 @@ TEST(GestureStateTable, EveryRowMovesToItsStateWithItsAction) {
         EXPECT_EQ(controller.pen().mode, PenState::idle);
         EXPECT_FALSE(controller.pen().pressed);
         // The line the row started with is still the drawing's first.
-        EXPECT_EQ(controller.lines().front(), fixtureLine);
+        EXPECT_EQ(controller.drawing().lines().front(), fixtureLine);
     }
 }
 

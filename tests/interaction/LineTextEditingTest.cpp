@@ -13,31 +13,31 @@ TEST_F(ControllerTest, LineTextEditsTheSelectedLine) {
     controller.rightButtonPress({200, 300}, 1);
     controller.rightRelease({200, 300});
 
-    LineTextEditing edit(controller.lines());
+    LineTextEditing edit(controller.drawing().lines());
     ASSERT_TRUE(edit.hasLine());
     EXPECT_EQ(edit.line(), second);
     EXPECT_EQ(edit.initialText(), "stari");
     edit.accept("nova oznaka");
     EXPECT_EQ(second->label(), "nova oznaka");
     // Accepting an empty field clears the label.
-    LineTextEditing again(controller.lines());
+    LineTextEditing again(controller.drawing().lines());
     again.accept("");
     EXPECT_EQ(second->label(), "");
 }
 
 TEST_F(ControllerTest, LineTextWithoutASelectedLineDoesNothing) {
     Line* line = addLine({100, 100}, {300, 100});
-    EXPECT_FALSE(LineTextEditing(controller.lines()).hasLine());
+    EXPECT_FALSE(LineTextEditing(controller.drawing().lines()).hasLine());
 
     // A right double click deletes the selected line and leaves the command enabled.
     controller.rightButtonPress({200, 100}, 1);
     controller.rightRelease({200, 100});
     controller.rightButtonPress({200, 100}, 2);
     controller.rightRelease({200, 100});
-    ASSERT_TRUE(controller.lines().empty());
+    ASSERT_TRUE(controller.drawing().lines().empty());
     ASSERT_TRUE(button.isEnabled());
 
-    LineTextEditing edit(controller.lines());
+    LineTextEditing edit(controller.drawing().lines());
     EXPECT_FALSE(edit.hasLine());
     EXPECT_EQ(edit.line(), nullptr);
     EXPECT_EQ(edit.initialText(), "");
@@ -71,7 +71,7 @@ TEST_F(ControllerTest, AcceptedTextIsCutAt299BytesOnACharacterBoundary) {
     controller.rightRelease({200, 100});
     for (const LabelCase& c : cases) {
         SCOPED_TRACE(c.name);
-        LineTextEditing(controller.lines()).accept(c.text);
+        LineTextEditing(controller.drawing().lines()).accept(c.text);
         EXPECT_EQ(line->label(), c.stored);
     }
 }

@@ -15,13 +15,12 @@ bool contains(const Calls& calls, const std::string& call) {
 // ---- repaint -----------------------------------------------------------------
 
 TEST(Repaint, FillsTheCanvasSizeWhiteThenMarkersThenLines) {
-    GraphicObject::resetSerialCounter();
     TraceCapture trace;
     FakeCanvas canvas(640, 480);
     FakeSwitch button;
     SketchController controller(canvas, button);
-    auto a = std::make_unique<Line>(Point{100, 100}, Point{300, 100});
-    auto b = std::make_unique<Line>(Point{500, 100}, Point{500, 400});
+    auto a = controller.scene().drawing().makeLine({100, 100}, {300, 100});
+    auto b = controller.scene().drawing().makeLine({500, 100}, {500, 400});
     Line* lineA = a.get();
     Line* lineB = b.get();
     controller.scene().addLine(std::move(a));
@@ -55,7 +54,7 @@ TEST_F(ControllerTest, ClickWithoutMotionAddsNoPointAndNoLine) {
     EXPECT_EQ(controller.stroke()->count(), 0u);
     controller.leftRelease({40, 40});
     EXPECT_EQ(controller.stroke(), nullptr);
-    EXPECT_TRUE(controller.lines().empty());
+    EXPECT_TRUE(controller.drawing().lines().empty());
     // Repaint, the empty first piece, the empty last piece, repaint.
     ASSERT_EQ(canvas.steps().size(), 4u);
     EXPECT_TRUE(isRepaint(canvas.steps()[0]));
@@ -116,7 +115,7 @@ TEST_F(ControllerTest, LeftDoubleClickMakesNoSecondStroke) {
     controller.motion({90, 60});
     controller.leftRelease({90, 60});
     EXPECT_TRUE(canvas.steps().empty());
-    EXPECT_TRUE(controller.lines().empty());
+    EXPECT_TRUE(controller.drawing().lines().empty());
     // The next single press clears the mark and draws again.
     controller.leftButtonPress({60, 60}, 1);
     EXPECT_FALSE(controller.pen().doubleClicked);
@@ -240,9 +239,9 @@ TEST_F(ControllerTest, RightDoubleClickRemovesTheLineWithItsConstraints) {
     controller.rightButtonPress({200, 100}, 2);
     controller.rightRelease({200, 100});
 
-    ASSERT_EQ(controller.lines().size(), 1u);
-    EXPECT_EQ(controller.lines().front(), keep);
-    for (const Constraint* c : controller.constraints()) {
+    ASSERT_EQ(controller.drawing().lines().size(), 1u);
+    EXPECT_EQ(controller.drawing().lines().front(), keep);
+    for (const Constraint* c : controller.drawing().constraints()) {
         EXPECT_NE(c->lineA(), doomed);
         EXPECT_NE(c->lineB(), doomed);
     }
@@ -258,7 +257,7 @@ TEST_F(ControllerTest, RightDoubleClickRemovesTheLineWithItsConstraints) {
 TEST_F(ControllerTest, RightDoubleClickOnEmptyCanvasOnlyRepaints) {
     addLine({100, 100}, {300, 100});
     controller.rightButtonPress({600, 500}, 2);
-    EXPECT_EQ(controller.lines().size(), 1u);
+    EXPECT_EQ(controller.drawing().lines().size(), 1u);
     EXPECT_EQ(canvas.steps().size(), 1u);
     EXPECT_TRUE(isRepaint(canvas.lastStep()));
 }
@@ -268,7 +267,7 @@ TEST_F(ControllerTest, DoubleClickDuringADragNeitherDeletesNorStrandsTheGesture)
     controller.rightButtonPress({200, 100}, 1);
     controller.rightButtonPress({200, 100}, 2);
     controller.leftButtonPress({200, 100}, 2);
-    EXPECT_EQ(controller.lines().front(), line);
+    EXPECT_EQ(controller.drawing().lines().front(), line);
     EXPECT_FALSE(controller.pen().doubleClicked);
     controller.motion({205, 100});
     EXPECT_EQ(line->p1(), Point(105, 100));
@@ -299,13 +298,14 @@ class MarkerTest : public ControllerTest {
         return false;
     }
     bool markerPresent() const {
-        return std::find(controller.constraints().begin(), controller.constraints().end(), joint) !=
-               controller.constraints().end();
+        return std::find(controller.drawing().constraints().begin(),
+                         controller.drawing().constraints().end(),
+                         joint) != controller.drawing().constraints().end();
     }
 
     int connectionCount() const {
         return static_cast<int>(std::count_if(
-            controller.constraints().begin(), controller.constraints().end(),
+            controller.drawing().constraints().begin(), controller.drawing().constraints().end(),
             [](const Constraint* c) { return c->kind() == ConstraintKind::Connection; }));
     }
     int listedOn(const Line* line) const {
@@ -448,13 +448,13 @@ TEST_F(ControllerTest, ClearScreenEmptiesTheDrawingAndKeepsThePen) {
     controller.setPenColor({0, 255, 255});
     controller.setPenWidth(4);
     controller.setConstraintsShown(false);
-    const std::int32_t lastId = GraphicObject::serialCounter();
+    const std::int32_t lastId = controller.drawing().serialCounter();
     forgetOutput();
 
     controller.clearAll();
     controller.redraw();
-    EXPECT_TRUE(controller.lines().empty());
-    EXPECT_TRUE(controller.constraints().empty());
+    EXPECT_TRUE(controller.drawing().lines().empty());
+    EXPECT_TRUE(controller.drawing().constraints().empty());
     EXPECT_FALSE(button.isEnabled());
     EXPECT_EQ(canvas.lastStep(), (Calls{"fg 255,255,255", "fill 0,0 800x600"}));
     EXPECT_EQ(controller.pen().color, LineColor(0, 255, 255));
@@ -515,9 +515,9 @@ TEST_F(ControllerTest, ClearScreenDuringAGestureLeavesNothingDangling) {
         EXPECT_EQ(controller.scene().lastMoved(), nullptr);
         // A right gesture's objects are gone and nothing new appeared.
         if (!c.leftButton) {
-            EXPECT_TRUE(controller.lines().empty());
+            EXPECT_TRUE(controller.drawing().lines().empty());
         }
-        EXPECT_TRUE(controller.constraints().empty() || c.leftButton);
+        EXPECT_TRUE(controller.drawing().constraints().empty() || c.leftButton);
     }
 }
 
@@ -535,8 +535,8 @@ TEST_F(ControllerTest, ClearScreenCutsAnEndpointDragShortWithoutARevision) {
     // Revising the cleared figure would print its recognition and bring its
     // constraints back into the empty drawing.
     EXPECT_TRUE(afterClear.lines().empty());
-    EXPECT_TRUE(controller.constraints().empty());
-    EXPECT_TRUE(controller.lines().empty());
+    EXPECT_TRUE(controller.drawing().constraints().empty());
+    EXPECT_TRUE(controller.drawing().lines().empty());
 }
 
 TEST(ControllerLifetime, AStrokeInProgressIsFreedWithTheController) {

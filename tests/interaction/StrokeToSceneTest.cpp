@@ -20,8 +20,8 @@ TEST_F(ControllerTest, AHorizontalStrokeBecomesOneLineInThePen) {
     controller.setPenWidth(3);
     drawStroke(controller, {100, 100}, {200, 100});
 
-    ASSERT_EQ(controller.lines().size(), 1u);
-    const Line* line = controller.lines().front();
+    ASSERT_EQ(controller.drawing().lines().size(), 1u);
+    const Line* line = controller.drawing().lines().front();
     EXPECT_EQ(line->color(), LineColor(255, 0, 255));
     EXPECT_EQ(line->width(), 3);
     EXPECT_EQ(line->p1().y, 100);
@@ -43,15 +43,15 @@ TEST_F(ControllerTest, AHorizontalStrokeBecomesOneLineInThePen) {
 TEST_F(ControllerTest, ASecondStrokeJoinsTheFirstAndItsMarkerCanBeRemoved) {
     drawStroke(controller, {100, 100}, {300, 100});
     drawStroke(controller, {300, 100}, {300, 300});
-    ASSERT_EQ(controller.lines().size(), 2u);
+    ASSERT_EQ(controller.drawing().lines().size(), 2u);
     const ConnectionConstraint* joint = nullptr;
-    for (const Constraint* c : controller.constraints()) {
+    for (const Constraint* c : controller.drawing().constraints()) {
         if (c->kind() == ConstraintKind::Connection) {
             joint = static_cast<const ConnectionConstraint*>(c);
         }
     }
     ASSERT_NE(joint, nullptr);
-    const std::size_t before = controller.constraints().size();
+    const std::size_t before = controller.drawing().constraints().size();
 
     // Up and to the right of the corner: on the ring, 5 pixels from both lines.
     const Point onRing{joint->joint().x + 5, joint->joint().y - 5};
@@ -59,8 +59,8 @@ TEST_F(ControllerTest, ASecondStrokeJoinsTheFirstAndItsMarkerCanBeRemoved) {
     controller.rightButtonPress(onRing, 1);
     EXPECT_EQ(controller.pen().selectedConstraint, joint);
     controller.rightRelease(onRing);
-    EXPECT_EQ(controller.constraints().size(), before - 1);
-    for (const Constraint* c : controller.constraints()) {
+    EXPECT_EQ(controller.drawing().constraints().size(), before - 1);
+    for (const Constraint* c : controller.drawing().constraints()) {
         EXPECT_NE(c->kind(), ConstraintKind::Connection);
     }
     EXPECT_EQ(traceCount("desni klik"), 1);

@@ -13,24 +13,22 @@ namespace orlek {
 namespace {
 
 TEST(JsonWriter, ListsLinesInDrawingOrderAndConstraintsInRegistrationOrder) {
-    GraphicObject::resetSerialCounter();
-    DrawingList<Line> lines;
-    DrawingList<Constraint> constraints;
-    Line* older = lines.append(std::make_unique<Line>(Point{0, 0}, Point{100, 0}));
-    Line* newer = lines.append(std::make_unique<Line>(Point{100, 0}, Point{-5, 60}));
+    Drawing drawing;
+    Line* older = drawing.addLine(drawing.makeLine({0, 0}, {100, 0}));
+    Line* newer = drawing.addLine(drawing.makeLine({100, 0}, {-5, 60}));
     newer->setColor(LineColor(255, 0, 255));
     newer->setWidth(4);
     newer->setSelected(true);
     newer->setLabel(
         "\"roof\"\n\xC5\xA1"
         "\x80");
-    constraints.append(std::make_unique<VerticalConstraint>(newer));
-    constraints.append(std::make_unique<ConnectionConstraint>(older, newer, 3));
-    constraints.append(std::make_unique<ParallelConstraint>(older, newer));
-    constraints.append(std::make_unique<EqualLengthConstraint>(older, newer));
-    constraints.append(std::make_unique<HorizontalConstraint>(older));
+    drawing.addConstraint(std::make_unique<VerticalConstraint>(newer));
+    drawing.addConstraint(std::make_unique<ConnectionConstraint>(older, newer, 3));
+    drawing.addConstraint(std::make_unique<ParallelConstraint>(older, newer));
+    drawing.addConstraint(std::make_unique<EqualLengthConstraint>(older, newer));
+    drawing.addConstraint(std::make_unique<HorizontalConstraint>(older));
 
-    EXPECT_EQ(drawingJson(lines, constraints, DrawingView{640, 480, false}),
+    EXPECT_EQ(drawingJson(drawing, DrawingView{640, 480, false}),
               "{\n"
               "  \"canvas\": {\"width\": 640, \"height\": 480},\n"
               "  \"constraintsShown\": false,\n"
@@ -53,9 +51,8 @@ TEST(JsonWriter, ListsLinesInDrawingOrderAndConstraintsInRegistrationOrder) {
 }
 
 TEST(JsonWriter, EmptyDrawingHasEmptyLists) {
-    DrawingList<Line> lines;
-    DrawingList<Constraint> constraints;
-    EXPECT_EQ(drawingJson(lines, constraints, DrawingView{800, 600, true}),
+    const Drawing drawing;
+    EXPECT_EQ(drawingJson(drawing, DrawingView{800, 600, true}),
               "{\n"
               "  \"canvas\": {\"width\": 800, \"height\": 600},\n"
               "  \"constraintsShown\": true,\n"

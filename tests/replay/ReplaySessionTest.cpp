@@ -76,7 +76,7 @@ TEST(ReplaySession, DeliversEventsAsTheMainWindowDoes) {
     for (const Step& step : steps) {
         SCOPED_TRACE(step.events);
         session.playAll(parsed(step.events).events);
-        EXPECT_EQ(session.controller().lines().size(), step.lines);
+        EXPECT_EQ(session.controller().drawing().lines().size(), step.lines);
         EXPECT_EQ(session.controller().constraintsShown(), step.shown);
         EXPECT_FALSE(session.controller().pen().pressed);
     }

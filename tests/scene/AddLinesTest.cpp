@@ -95,9 +95,7 @@ TEST_F(SceneTest, AStrokeTouchingAFigureIsNotComparedWithLinesOutsideIt) {
 TEST_F(SceneTest, AfterTheDrawingIsClearedAStrokeMeetsOnlyNewLines) {
     existing({0, 0}, {100, 0});
     stroke({{{100, 0}, {100, 100}}});
-    // Clear screen: the drawing's owner empties both lists.
-    constraints.clear();
-    lines.clear();
+    scene.clear();  // Clear screen
     Line* fresh = existing({0, 0}, {100, 0});
     const auto made = stroke({{{100, 0}, {100, 100}}});
     for (const Constraint* c : constraints) {
@@ -114,12 +112,12 @@ TEST_F(SceneTest, EndingAStrokeWithoutLinesDoesNothing) {
     EXPECT_TRUE(traced().empty());
     EXPECT_TRUE(constraints.empty());
     EXPECT_EQ(lines.size(), 1u);
-    EXPECT_EQ(GraphicObject::serialCounter(), 1);
+    EXPECT_EQ(drawing.serialCounter(), 1);
 }
 
 TEST_F(SceneTest, TheStrokesLinesBelongToTheSceneUntilTheStrokeEnds) {
-    scene.addLine(std::make_unique<Line>(Point{0, 0}, Point{100, 0}));
-    scene.addLine(std::make_unique<Line>(Point{100, 0}, Point{100, 100}));
+    scene.addLine(drawing.makeLine({0, 0}, {100, 0}));
+    scene.addLine(drawing.makeLine({100, 0}, {100, 100}));
     EXPECT_EQ(scene.pendingLineCount(), 2u);
     EXPECT_EQ(scene.worklistSize(), 2u);
     EXPECT_TRUE(lines.empty());
@@ -185,14 +183,13 @@ TEST_F(ClosedFigure, GivenUpConstraintsClearedWithTheDrawingAreNotLookedFor) {
     scene.dragEndpoint(t1, 2, {10, 5});
     scene.reviseAfterDrag();
     ASSERT_EQ(traced().back(), "ZLOM LENGTHA!!!!");
-    constraints.clear();
-    lines.clear();
+    scene.clear();
 
     Line* a = existing({0, 0}, {100, 0});
     Line* b = existing({100, 0}, {100, 100});
     connect(a, b, 3);
     Constraint* given = relate<EqualLengthConstraint>(a, b);
-    given->invalid = 1;
+    drawing.markInvalid(given);
     given->applied = 1;
     scene.dragEndpoint(a, 1, {0, 30});
     trace.clear();

@@ -6,7 +6,7 @@ namespace orlek::testing_scene {
 namespace {
 
 TEST_F(SceneTest, AJointOfTypeThreeWritesSixLinesAndTranslatesTheNewerLine) {
-    GraphicObject::resetSerialCounter(4);
+    drawing.setSerialCounter(4);
     Line* older = existing({0, 100}, {100, 100});  // 5
     Line* newer = existing({104, 98}, {104, 200});
     Constraint* joint = connect(older, newer, 3);

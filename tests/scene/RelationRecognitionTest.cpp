@@ -46,11 +46,11 @@ TEST_F(SceneTest, FindConnectionTakesTheFirstEndpointPairCloserThanTen) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        GraphicObject::resetSerialCounter();
+        Drawing numbering;
         trace.clear();
-        Line a(c.a1, c.a2);
-        Line b(c.b1, c.b2);
-        EXPECT_EQ(scene.findConnection(&a, &b, Scene::connectionTolerance), c.type);
+        const auto a = numbering.makeLine(c.a1, c.a2);
+        const auto b = numbering.makeLine(c.b1, c.b2);
+        EXPECT_EQ(scene.findConnection(a.get(), b.get(), Scene::connectionTolerance), c.type);
         EXPECT_EQ(traced(), c.trace);
     }
 }
@@ -115,9 +115,9 @@ TEST_F(SceneTest, LooksParallelNeedsDirectionLengthAndAParallelogram) {
         SCOPED_TRACE(c.what);
         const Line a(c.a1, c.a2);
         const Line b(c.b1, c.b2);
-        const std::int32_t before = GraphicObject::serialCounter();
+        const std::int32_t before = drawing.serialCounter();
         EXPECT_EQ(scene.looksParallel(&a, &b, Scene::parallelTolerance), c.parallel);
-        EXPECT_EQ(GraphicObject::serialCounter() - before, c.idsTaken);
+        EXPECT_EQ(drawing.serialCounter() - before, c.idsTaken);
     }
     EXPECT_TRUE(traced().empty());
 }
@@ -150,33 +150,33 @@ TEST_F(SceneTest, EqualLengthLimitIsTwentyAgainstExistingLinesAndThirtyWithinASt
 }
 
 TEST_F(SceneTest, ANearlyVerticalFreshLineGetsNoParallelButTheTestStillTakesIds) {
-    Line* older = existing({0, 0}, {0, 100});  // 1
-    Line fresh({50, 0}, {50, 100});            // 2
-    scene.recognizeRelations(lines, {&fresh});
+    Line* older = existing({0, 0}, {0, 100});                 // 1
+    const auto fresh = drawing.makeLine({50, 0}, {50, 100});  // 2
+    scene.recognizeRelations(lines, {fresh.get()});
     // Vertical 3, the parallel test's connectors 4 and 5, equal length 6.
     EXPECT_EQ(traced(), (Lines{"", "Angle: 90", "Vertical!"}));
     ASSERT_EQ(drawingKinds(), (std::vector{ConstraintKind::Vertical, ConstraintKind::EqualLength}));
     EXPECT_EQ(constraints.back()->serialId(), 6);
     EXPECT_EQ(constraints.back()->lineA(), older);
-    EXPECT_EQ(constraints.back()->lineB(), &fresh);
-    scene.removeLine(&fresh);
+    EXPECT_EQ(constraints.back()->lineB(), fresh.get());
+    scene.removeLine(fresh.get());
 }
 
 TEST_F(SceneTest, OneFreshLineMeetingOneLineAndParallelToAnotherTracesInListOrder) {
-    Line* joined = existing({100, 50}, {100, 150});  // 1
-    Line* parallel = existing({0, 0}, {100, 0});     // 2
-    Line fresh({103, 48}, {3, 49});                  // 3
-    scene.recognizeRelations(lines, {&fresh});
+    Line* joined = existing({100, 50}, {100, 150});           // 1
+    Line* parallel = existing({0, 0}, {100, 0});              // 2
+    const auto fresh = drawing.makeLine({103, 48}, {3, 49});  // 3
+    scene.recognizeRelations(lines, {fresh.get()});
     EXPECT_EQ(traced(),
               (Lines{"", "Angle: -0.572939", "Horizontal!",
                      "ugotovili smo, da sta crti 1 in 3 staknjeni v T1 in T1", "Parallel!"}));
     using K = ConstraintKind;
-    EXPECT_EQ(kindsOf(&fresh), (std::vector{K::Horizontal, K::Connection, K::EqualLength,
-                                            K::Parallel, K::EqualLength}));
+    EXPECT_EQ(kindsOf(fresh.get()), (std::vector{K::Horizontal, K::Connection, K::EqualLength,
+                                                 K::Parallel, K::EqualLength}));
     EXPECT_EQ(constraints.back()->lineA(), parallel);
-    EXPECT_EQ(constraints.front()->lineA(), &fresh);
+    EXPECT_EQ(constraints.front()->lineA(), fresh.get());
     EXPECT_EQ((*std::next(constraints.begin()))->lineA(), joined);
-    scene.removeLine(&fresh);
+    scene.removeLine(fresh.get());
 }
 
 TEST_F(SceneTest, LinesOfOneStrokeAreComparedAmongThemselvesOnly) {

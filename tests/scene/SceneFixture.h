@@ -29,10 +29,8 @@ namespace orlek::testing_scene {
 // A scene over its own drawing, with ids starting at 1 and the trace captured.
 class SceneTest : public ::testing::Test {
   protected:
-    SceneTest() { GraphicObject::resetSerialCounter(); }
-
     // A line already in the drawing, placed there without recognition.
-    Line* existing(Point a, Point b) { return lines.append(std::make_unique<Line>(a, b)); }
+    Line* existing(Point a, Point b) { return drawing.addLine(drawing.makeLine(a, b)); }
 
     template <class Kind, class... Args>
     Constraint* relate(Args... args) {
@@ -46,7 +44,7 @@ class SceneTest : public ::testing::Test {
     std::vector<Line*> stroke(const std::vector<std::pair<Point, Point>>& segments) {
         std::vector<Line*> made;
         for (const auto& [a, b] : segments) {
-            auto line = std::make_unique<Line>(a, b);
+            auto line = drawing.makeLine(a, b);
             made.push_back(line.get());
             scene.addLine(std::move(line));
         }
@@ -88,10 +86,10 @@ class SceneTest : public ::testing::Test {
     std::vector<std::string> traced() const { return trace.lines(); }
 
     TraceCapture trace;
-    DrawingList<Line> lines;
-    DrawingList<Constraint> constraints;
-    RecognizerParameters parameters;
-    Scene scene{parameters, lines, constraints};
+    Drawing drawing;
+    const DrawingList<Line>& lines = drawing.lines();
+    const DrawingList<Constraint>& constraints = drawing.constraints();
+    Scene scene{drawing};
 };
 
 using Lines = std::vector<std::string>;

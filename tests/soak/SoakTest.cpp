@@ -64,7 +64,7 @@ class RestlessUser {
     void makeGesture(int number) {
         checkEveryEvent_ = number % eventsCheckedEvery == 0;
         // A sketch holds tens of lines; the user starts afresh now and then.
-        if (controller_.lines().size() > drawingLimit_) {
+        if (controller_.drawing().lines().size() > drawingLimit_) {
             clearScreen();
             drawingLimit_ = static_cast<std::size_t>(uniform(10, 80));
             return;
@@ -152,16 +152,17 @@ class RestlessUser {
     }
 
     void drawThrough(Point start, const std::vector<Point>& corners) {
-        const std::size_t before = controller_.lines().size();
+        const std::size_t before = controller_.drawing().lines().size();
         press(true, start);
         Point at = start;
         for (Point corner : corners) at = moveTo(at, corner, uniform(4, 25));
         release(true, at);
         ++tally_.strokes;
-        if (controller_.lines().size() > before)
-            tally_.linesDrawn += controller_.lines().size() - before;
-        tally_.mostLines = std::max(tally_.mostLines, controller_.lines().size());
-        tally_.mostConstraints = std::max(tally_.mostConstraints, controller_.constraints().size());
+        if (controller_.drawing().lines().size() > before)
+            tally_.linesDrawn += controller_.drawing().lines().size() - before;
+        tally_.mostLines = std::max(tally_.mostLines, controller_.drawing().lines().size());
+        tally_.mostConstraints =
+            std::max(tally_.mostConstraints, controller_.drawing().constraints().size());
     }
 
     // A line, an L, a triangle or a closed quadrilateral, sometimes wobbly.
@@ -224,12 +225,13 @@ class RestlessUser {
     void pickMarker() {
         const ConnectionConstraint* joint = anyJoint();
         if (joint == nullptr) return clicks(false, 1);
-        const std::size_t before = controller_.constraints().size();
+        const std::size_t before = controller_.drawing().constraints().size();
         // Lines come before markers: aim at a spot of the ring that no line covers.
         Point ring = joint->joint() + Point{5, 5};
         for (int attempt = 0; attempt < 8; ++attempt) {
             const Point spot = joint->joint() + Point{uniform(-6, 6), uniform(0, 1) ? 6 : -6};
-            const bool free = std::none_of(controller_.lines().begin(), controller_.lines().end(),
+            const bool free = std::none_of(controller_.drawing().lines().begin(),
+                                           controller_.drawing().lines().end(),
                                            [spot](const Line* l) { return l->isNear(spot); });
             if (free) {
                 ring = spot;
@@ -241,20 +243,20 @@ class RestlessUser {
         Point at = ring;
         if (uniform(0, 2) == 0) at = moveTo(at, near(at, 20), 5);
         release(false, at);
-        if (controller_.constraints().size() < before) ++tally_.constraintsDeleted;
+        if (controller_.drawing().constraints().size() < before) ++tally_.constraintsDeleted;
     }
 
     // A right double click on a line.
     void deleteLine() {
         const Line* line = anyLine();
         if (line == nullptr) return clicks(false, 2);
-        const std::size_t before = controller_.lines().size();
+        const std::size_t before = controller_.drawing().lines().size();
         const Point p = near(line->midpoint(), 2);
         press(false, p, 1);
         release(false, p);
         press(false, p, 2);
         release(false, p);
-        if (controller_.lines().size() < before) ++tally_.linesDeleted;
+        if (controller_.drawing().lines().size() < before) ++tally_.linesDeleted;
     }
 
     // Single, double or triple clicks in one place.
@@ -308,9 +310,10 @@ class RestlessUser {
         send(e);
         ++tally_.clears;
         check("after Clear screen");
-        if (!controller_.lines().empty() || !controller_.constraints().empty()) {
-            FAIL() << "Clear screen left " << controller_.lines().size() << " lines and "
-                   << controller_.constraints().size() << " constraints";
+        if (!controller_.drawing().lines().empty() ||
+            !controller_.drawing().constraints().empty()) {
+            FAIL() << "Clear screen left " << controller_.drawing().lines().size() << " lines and "
+                   << controller_.drawing().constraints().size() << " constraints";
             throw std::runtime_error("stop");
         }
     }
@@ -345,7 +348,7 @@ class RestlessUser {
     }
 
     const Line* anyLine() {
-        const auto& lines = controller_.lines();
+        const auto& lines = controller_.drawing().lines();
         if (lines.empty()) return nullptr;
         auto it = lines.begin();
         std::advance(it, uniform(0, static_cast<int>(lines.size()) - 1));
@@ -354,7 +357,7 @@ class RestlessUser {
 
     const ConnectionConstraint* anyJoint() {
         std::vector<const ConnectionConstraint*> joints;
-        for (const Constraint* c : controller_.constraints()) {
+        for (const Constraint* c : controller_.drawing().constraints()) {
             if (c->kind() == ConstraintKind::Connection) {
                 joints.push_back(static_cast<const ConnectionConstraint*>(c));
             }
@@ -379,7 +382,6 @@ long peakResidentKilobytes() {
 
 TEST(Soak, RandomGesturesKeepTheDrawingSoundAndClearFreesIt) {
     TraceSilencer silence;
-    GraphicObject::resetSerialCounter();
     HeadlessCanvas canvas;
     HeadlessSwitch lineTextButton;
     SketchController controller(canvas, lineTextButton);
@@ -404,8 +406,8 @@ TEST(Soak, RandomGesturesKeepTheDrawingSoundAndClearFreesIt) {
     controller.clearAll();
     controller.redraw();
     user.check("after the final Clear screen");
-    EXPECT_EQ(controller.lines().size(), 0u);
-    EXPECT_EQ(controller.constraints().size(), 0u);
+    EXPECT_EQ(controller.drawing().lines().size(), 0u);
+    EXPECT_EQ(controller.drawing().constraints().size(), 0u);
 
     std::printf(
         "soak: %d gestures, %ld events; %ld strokes made %ld lines; %ld line drags, %ld endpoint "

@@ -1,0 +1,167 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "geometry/Constraint.h"
+#include "geometry/DrawingList.h"
+#include "geometry/Line.h"
+#include "geometry/LineColor.h"
+#include "geometry/Point.h"
+
+namespace orlek {
+
+// One line as a document or an undo step writes it down.
+struct LineRecord {
+    std::int32_t serialId = 0;
+    Point p1;
+    Point p2;
+    LineColor color{};
+    std::uint8_t width = 1;
+    std::string label;
+    bool selected = false;
+
+    friend bool operator==(const LineRecord&, const LineRecord&) = default;
+};
+
+// One constraint as a document or an undo step writes it down; its lines by
+// serial id (lineB is 0 for the one-line kinds).
+struct ConstraintRecord {
+    std::int32_t serialId = 0;
+    ConstraintKind kind = ConstraintKind::Connection;
+    std::int32_t lineA = 0;
+    std::int32_t lineB = 0;
+    std::int32_t connectionType = 0;  // joints only: 1..4
+    std::int32_t applied = 0;
+    std::int32_t invalid = 0;
+    // Where the marker is hit, which need not be where its lines are now: a
+    // joint's point as last drawn (anchorA), a parallel's two midpoints as
+    // found. The other kinds have no marker and ignore both.
+    Point anchorA;
+    Point anchorB;
+
+    friend bool operator==(const ConstraintRecord&, const ConstraintRecord&) = default;
+};
+
+// Everything the drawing is, as plain values: what a document saves and what
+// restore() rebuilds. Selection of constraints and the scene's scratch marks
+// are not part of it (they are clear whenever no gesture is under way).
+struct DrawingState {
+    std::vector<LineRecord> lines;              // drawing order
+    std::vector<ConstraintRecord> constraints;  // registration order
+    std::int32_t serialCounter = 0;
+
+    friend bool operator==(const DrawingState&, const DrawingState&) = default;
+};
+
+LineRecord recordOf(const Line& line);
+ConstraintRecord recordOf(const Constraint& constraint);
+
+// The drawing: its lines in drawing order, its constraints in registration
+// order, and the serial ids of everything numbered in the session.
+//
+// Each line lists its constraints in the drawing's order, whichever way they
+// were added.
+//
+// Ownership: the drawing owns every line and constraint in it; removing one
+// destroys it, and a constraint goes with either of its lines. Lines and
+// constraints made but not yet added belong to whoever holds their
+// unique_ptr. Pointers handed out stay valid until the object is removed or
+// the drawing is cleared.
+//
+// Every change goes through a handful of calls that each name one object
+// (add, remove, renumber, markInvalid), and each object can be written down
+// as a record and put back from it, in place. An undo stack can therefore
+// record what a step changed rather than copy the drawing.
+class Drawing {
+  public:
+    Drawing() = default;
+    Drawing(const Drawing&) = delete;
+    Drawing& operator=(const Drawing&) = delete;
+    ~Drawing();
+
+    // ---- reading -------------------------------------------------------------
+
+    const DrawingList<Line>& lines() const { return lines_; }
+    const DrawingList<Constraint>& constraints() const { return constraints_; }
+    bool contains(const Line* line) const { return lines_.contains(line); }
+    bool contains(const Constraint* constraint) const { return constraints_.contains(constraint); }
+    // The line with that serial id, or nullptr (a walk of the lines).
+    Line* findLine(std::int32_t serialId) const;
+
+    // ---- serial ids ------------------------------------------------------------
+
+    // The last id handed out, 0 before the first. Clearing keeps it: ids are
+    // never reused within a session.
+    std::int32_t serialCounter() const { return serialCounter_; }
+    void setSerialCounter(std::int32_t last) { serialCounter_ = last; }
+    // Hands out the next id.
+    std::int32_t takeSerialId() { return ++serialCounter_; }
+    // Gives the object the next id: it becomes the newest object of all.
+    void renumber(GraphicObject& object) { object.serialId_ = takeSerialId(); }
+    // A new line with the next id, not yet part of the drawing.
+    std::unique_ptr<Line> makeLine(Point a, Point b);
+
+    // ---- changing ----------------------------------------------------------------
+
+    // Appends a line, which keeps the id it has; returns it.
+    Line* addLine(std::unique_ptr<Line> line);
+    // Puts a written-down line back, id and all, before `before` (at the end
+    // when nullptr). The serial counter is left alone.
+    Line* addLine(const LineRecord& record, const Line* before = nullptr);
+    // Numbers the constraint, appends it and lists it with its lines.
+    Constraint* addConstraint(std::unique_ptr<Constraint> constraint);
+    // Puts a written-down constraint back between the given lines of the
+    // drawing, id and marks and all, before `before` (at the end when
+    // nullptr). nullptr, adding nothing, when a line it needs is not part of
+    // the drawing or the kind or connection type is unknown.
+    Constraint* addConstraint(const ConstraintRecord& record, Line* lineA, Line* lineB,
+                              const Constraint* before = nullptr);
+    // The same with the lines looked up by the record's serial ids.
+    Constraint* addConstraint(const ConstraintRecord& record, const Constraint* before = nullptr);
+    // Takes the constraint off its lines and destroys it; nothing when it is
+    // not part of the drawing.
+    void removeConstraint(Constraint* constraint);
+    // Destroys the line and every constraint listed with it (the constraints
+    // also when the line itself is not part of the drawing).
+    void removeLine(Line* line);
+    // Empties the drawing; the serial counter stays.
+    void clear();
+
+    // ---- constraints given up on -----------------------------------------------
+
+    // Marks a constraint that cannot be enforced; it waits in the drawing for
+    // the next revision to take it out.
+    void markInvalid(Constraint* constraint);
+    // How many constraints of the drawing are marked invalid, as long as marks
+    // are set through markInvalid or a record.
+    std::size_t invalidCount() const { return invalidCount_; }
+
+    // ---- as plain values ----------------------------------------------------------
+
+    DrawingState state() const;
+    // Replaces the whole drawing by the state. False, leaving the drawing
+    // empty but for the serial counter, when a constraint names a line the
+    // state lacks or has an unknown kind or connection type.
+    bool restore(const DrawingState& state);
+
+  private:
+    void attachInOrder(Constraint* constraint);
+
+    // Lines first, so that the constraints, which point to them, go first.
+    DrawingList<Line> lines_;
+    DrawingList<Constraint> constraints_;
+    std::int32_t serialCounter_ = 0;
+    std::size_t invalidCount_ = 0;
+};
+
+// A constraint of the given kind between the lines, not yet numbered nor part
+// of a drawing; nullptr for an unknown kind, a missing line or a connection
+// type outside 1..4.
+std::unique_ptr<Constraint> makeConstraint(ConstraintKind kind, Line* lineA, Line* lineB,
+                                           std::int32_t connectionType);
+
+}  // namespace orlek
