@@ -7,10 +7,12 @@ set -euo pipefail
 build_packages=(cmake ninja-build g++ pkg-config libfox-1.6-dev dpkg-dev)
 # The package test validates with lintian, desktop-file-utils and appstream,
 # reads the manual pages with man-db and watches the caches of
-# shared-mime-info and hicolor-icon-theme.
+# shared-mime-info and hicolor-icon-theme; gio (libglib2.0-bin) asks the MIME
+# database what a drawing is, as a file manager does.
 test_packages=("${build_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev xvfb xauth xdotool imagemagick x11-utils
-  lintian desktop-file-utils appstream man-db shared-mime-info hicolor-icon-theme ccache)
+  lintian desktop-file-utils appstream man-db shared-mime-info hicolor-icon-theme
+  libglib2.0-bin ccache)
 
 case "${1:-build}" in
   build) wanted=("${build_packages[@]}") ;;

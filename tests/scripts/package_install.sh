@@ -94,6 +94,16 @@ out=$(/usr/bin/orlek --version 2>&1)
 [ "$out" = "orlek $version" ] || fail "orlek --version said '$out'"
 out=$(/usr/bin/orlek-replay --version 2>&1)
 [ "$out" = "orlek-replay $version" ] || fail "orlek-replay --version said '$out'"
+for program in orlek orlek-replay; do
+    out=$("/usr/bin/$program" --help 2>&1 | head -n 1)
+    [[ $out == "usage: $program "* ]] || fail "$program --help began with '$out'"
+done
+# Each icon is the size its folder says.
+for icon in $(printf '%s\n' "${owned[@]}" | grep -E '^/usr/share/icons/hicolor/[0-9]+x[0-9]+/apps/.*\.png$'); do
+    size=$(basename "$(dirname "$(dirname "$icon")")")
+    out=$(identify -format '%wx%h' "$icon")
+    [ "$out" = "$size" ] || fail "$icon is $out"
+done
 for page in orlek orlek-replay; do
     out=$(env -u MANPATH man -w "$page" 2>&1)
     [ "$out" = "/usr/share/man/man1/$page.1.gz" ] || fail "man -w $page said '$out'"
@@ -132,6 +142,24 @@ cache_checks() { # cache_checks present|absent
 }
 cache_checks present
 
+# A file manager (through GIO) takes a drawing for the document type, by its
+# name and, without a telling name, by its content, and offers Orlek for it.
+if command -v gio >/dev/null; then
+    drawing='{"format": "orlek-drawing", "version": 1, "lines": [], "constraints": []}'
+    echo "$drawing" >"$WORK/house.orlek.json"
+    echo "$drawing" >"$WORK/house"
+    echo '{"format": "something else", "version": 1}' >"$WORK/other.json"
+    content_type() { gio info -a standard::content-type "$1" | sed -n 's/^ *standard::content-type: //p'; }
+    for file in house.orlek.json house; do
+        out=$(content_type "$WORK/$file")
+        [ "$out" = "$MIME_TYPE" ] || fail "$file is taken for '$out', not $MIME_TYPE"
+    done
+    out=$(content_type "$WORK/other.json")
+    [ "$out" = application/json ] || fail "other.json is taken for '$out', not application/json"
+    gio mime "$MIME_TYPE" | grep -q -F "$(basename "$desktop")" ||
+        fail "no application registered for $MIME_TYPE: $(gio mime "$MIME_TYPE" 2>&1)"
+fi
+
 # The installed window under its own Xvfb: up, then Quit with status 0.
 xt_init "$BUILD" 51 /usr/bin/orlek
 trap cleanup EXIT # xt_init put its own in place
@@ -151,6 +179,13 @@ for path in "${owned[@]}"; do
     fail "left behind: $path"
 done
 cache_checks absent
+if command -v gio >/dev/null; then
+    out=$(content_type "$WORK/house.orlek.json")
+    [ "$out" != "$MIME_TYPE" ] || fail "after removal a drawing is still taken for $MIME_TYPE"
+fi
 
-echo "package_install: $((failures == 0 ? 1 : 0)) passed, $failures failed"
-[ "$failures" -eq 0 ]
+if [ "$failures" -ne 0 ]; then
+    echo "package_install: $failures check(s) failed"
+    exit 1
+fi
+echo "package_install: passed"
