@@ -56,7 +56,7 @@ check_labels() {
     echo "$dir: $count tests labelled $label"
   done
 }
-check_labels build unit script gui fuzz
+check_labels build unit script gui fuzz package
 check_labels build-sanitize unit script gui
 
 echo "== tests, plain build"
