@@ -28,8 +28,16 @@ done
 # One run at a time on a machine: two would install and remove the same package.
 exec 9>/var/lock/orlek-package-install.lock
 flock -w 900 9 || { echo "FATAL: another package test holds the lock" >&2; exit 1; }
-dpkg-query -W -f='${Status}' "$PACKAGE" 2>/dev/null | grep -q 'ok installed' &&
-    skip "package $PACKAGE is installed here; the test would replace it"
+# A run stopped before its clean-up (a time-out kills it) leaves this mark
+# beside the package it installed; a package without the mark is someone's.
+MARK=/var/tmp/orlek-package-test.installed
+if dpkg-query -W -f='${Status}' "$PACKAGE" 2>/dev/null | grep -q 'ok installed'; then
+    [ -e "$MARK" ] || skip "package $PACKAGE is installed here; the test would replace it"
+    echo "removing the $PACKAGE package an earlier run of this test left installed"
+    DEBIAN_FRONTEND=noninteractive apt-get -y -q -o DPkg::Lock::Timeout=600 remove "$PACKAGE" \
+        </dev/null >/dev/null || { echo "FATAL: cannot remove the earlier $PACKAGE" >&2; exit 1; }
+fi
+rm -f "$MARK"
 
 . "$(dirname "$0")/lib/xtest.sh"
 
@@ -55,6 +63,7 @@ cleanup() {
     xt_cleanup
     if [ -n "$installed" ]; then
         apt_get remove "$PACKAGE" >/dev/null 2>&1 || dpkg --remove "$PACKAGE" >/dev/null 2>&1
+        rm -f "$MARK"
     fi
     if [ "$status" -eq 0 ] && [ "$failures" -eq 0 ]; then
         rm -rf "$WORK"
@@ -85,8 +94,9 @@ dpkg-deb -x "$deb" "$WORK/tree"
 appstreamcli validate-tree --no-net "$WORK/tree" || fail "appstreamcli validate-tree"
 
 # ---- installed ------------------------------------------------------------------
-apt_get install "$deb" >"$WORK/install.log" 2>&1 || { cat "$WORK/install.log" >&2; die "apt install failed"; }
+touch "$MARK"
 installed=1
+apt_get install "$deb" >"$WORK/install.log" 2>&1 || { cat "$WORK/install.log" >&2; die "apt install failed"; }
 mapfile -t owned < <(dpkg -L "$PACKAGE")
 [ ${#owned[@]} -gt 0 ] || die "dpkg lists no files of $PACKAGE"
 
@@ -170,6 +180,7 @@ xt_quit
 # ---- removed --------------------------------------------------------------------
 apt_get remove "$PACKAGE" >"$WORK/remove.log" 2>&1 || { cat "$WORK/remove.log" >&2; die "apt remove failed"; }
 installed=
+rm -f "$MARK"
 status=$(dpkg-query -W -f='${db:Status-Status}' "$PACKAGE" 2>/dev/null)
 [ -z "$status" ] || [ "$status" = not-installed ] || fail "dpkg still has $PACKAGE as '$status'"
 for path in "${owned[@]}"; do
