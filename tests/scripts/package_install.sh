@@ -100,12 +100,13 @@ apt_get install "$deb" >"$WORK/install.log" 2>&1 || { cat "$WORK/install.log" >&
 mapfile -t owned < <(dpkg -L "$PACKAGE")
 [ ${#owned[@]} -gt 0 ] || die "dpkg lists no files of $PACKAGE"
 
-out=$(/usr/bin/orlek --version 2>&1)
+# --version and --help answer without a display.
+out=$(env -u DISPLAY /usr/bin/orlek --version 2>&1)
 [ "$out" = "orlek $version" ] || fail "orlek --version said '$out'"
 out=$(/usr/bin/orlek-replay --version 2>&1)
 [ "$out" = "orlek-replay $version" ] || fail "orlek-replay --version said '$out'"
 for program in orlek orlek-replay; do
-    out=$("/usr/bin/$program" --help 2>&1 | head -n 1)
+    out=$(env -u DISPLAY "/usr/bin/$program" --help 2>&1 | head -n 1)
     [[ $out == "usage: $program "* ]] || fail "$program --help began with '$out'"
 done
 # Each icon is the size its folder says.
@@ -124,6 +125,10 @@ metainfo=$(printf '%s\n' "${owned[@]}" | grep '^/usr/share/metainfo/.*\.metainfo
 [ -n "$desktop" ] && [ -n "$metainfo" ] || die "no desktop entry or metainfo installed"
 desktop-file-validate "$desktop" || fail "desktop-file-validate $desktop"
 appstreamcli validate --no-net "$metainfo" || fail "appstreamcli validate $metainfo"
+# The menu starts the installed program, handing it the file to open.
+exec_line=$(sed -n 's/^Exec=//p' "$desktop")
+[ "$exec_line" = "orlek %f" ] || fail "desktop entry runs '$exec_line'"
+[ "$(command -v "${exec_line%% *}")" = /usr/bin/orlek ] || fail "'${exec_line%% *}' is not /usr/bin/orlek on PATH"
 
 # The triggers of the cache owners ran: the drawing type, the menu's MIME
 # list and the icon cache know Orlek.
