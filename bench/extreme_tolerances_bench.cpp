@@ -5,7 +5,10 @@
 // Side by side: the same strokes with the default tolerances.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <numbers>
 #include <vector>
 
 #include "interaction/SketchController.h"
@@ -32,16 +35,32 @@ std::vector<Point> zigzag(std::int64_t pixels) {
     return motions;
 }
 
+// An Archimedean spiral of `count` pointer positions, 33 turns out from
+// (400, 300) with the turns 5 pixels apart; at the default tolerances each
+// turn becomes several lines.
+std::vector<Point> spiral(std::int64_t count) {
+    constexpr double turns = 33.0;
+    std::vector<Point> motions;
+    for (std::int64_t i = 0; i < count; ++i) {
+        const double angle =
+            2.0 * std::numbers::pi * turns * static_cast<double>(i) / static_cast<double>(count);
+        const double radius = 20.0 + 5.0 * angle / (2.0 * std::numbers::pi);
+        motions.push_back({400 + static_cast<std::int32_t>(std::lround(radius * std::cos(angle))),
+                           300 + static_cast<std::int32_t>(std::lround(radius * std::sin(angle)))});
+    }
+    return motions;
+}
+
 // One stroke from press to release through the controller: segmentation,
 // recognition, beautification and the repaint, then Clear screen.
-void BM_ZigzagRelease(benchmark::State& state, Tolerances tolerances) {
+void releaseStroke(benchmark::State& state, Tolerances tolerances,
+                   const std::vector<Point>& motions) {
     TraceSilencer quiet;
     HeadlessCanvas canvas;
     HeadlessSwitch button;
     SketchController controller(canvas, button);
     controller.parameters().splitTolerance = tolerances.split;
     controller.parameters().mergeTolerance = tolerances.merge;
-    const std::vector<Point> motions = zigzag(state.range(0));
     double lines = 0;
     double constraints = 0;
     for (auto _ : state) {
@@ -58,6 +77,14 @@ void BM_ZigzagRelease(benchmark::State& state, Tolerances tolerances) {
     }
     state.counters["lines"] = lines;
     state.counters["constraints"] = constraints;
+}
+
+void BM_ZigzagRelease(benchmark::State& state, Tolerances tolerances) {
+    releaseStroke(state, tolerances, zigzag(state.range(0)));
+}
+
+void BM_SpiralRelease(benchmark::State& state, Tolerances tolerances) {
+    releaseStroke(state, tolerances, spiral(state.range(0)));
 }
 
 // The segmenter alone on a long slanted run: at split tolerance 0 every
@@ -88,7 +115,10 @@ BENCHMARK_CAPTURE(BM_ZigzagRelease, defaults, defaults)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ZigzagRelease, split0_merge0, zero)
     ->DenseRange(1000, 8000, 1000)
+    ->Arg(30000)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SpiralRelease, defaults, defaults)->Arg(3000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SpiralRelease, split0_merge0, zero)->Arg(30000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SlantedSegment, defaults, defaults)
     ->Arg(2000)
     ->Arg(8000)

@@ -2,6 +2,7 @@
 // and an endpoint drag let go. Both compare the changed lines with the
 // figure they are joined to, then beautify them.
 #include "scene/Scene.h"
+#include "scene/StrokeContacts.h"
 #include "support/Trace.h"
 
 namespace orlek {
@@ -21,10 +22,27 @@ void Scene::addLine(std::unique_ptr<Line> line) {
         clearLineMarks();
         clearWalkedMarks();
         std::vector<Line*> single(1);
-        for (Line* fresh : worklist_) {
-            single.front() = fresh;
-            recognizeRelations(joinedGroup_, single);
-            joinedGroup_.push_back(fresh);
+        if (worklist_.size() > allPairsStrokeLimit) {
+            // Each line against the figure and the stroke's earlier lines it
+            // touches, in stroke order.
+            const std::size_t figureSize = joinedGroup_.size();
+            std::vector<std::vector<std::size_t>> earlierTouching(worklist_.size());
+            const auto later = laterTouchingLines(worklist_, connectionTolerance);
+            for (std::size_t i = 0; i < later.size(); ++i) {
+                for (const std::size_t j : later[i]) earlierTouching[j].push_back(i);
+            }
+            for (std::size_t k = 0; k < worklist_.size(); ++k) {
+                joinedGroup_.resize(figureSize);
+                for (const std::size_t i : earlierTouching[k]) joinedGroup_.push_back(worklist_[i]);
+                single.front() = worklist_[k];
+                recognizeRelations(joinedGroup_, single);
+            }
+        } else {
+            for (Line* fresh : worklist_) {
+                single.front() = fresh;
+                recognizeRelations(joinedGroup_, single);
+                joinedGroup_.push_back(fresh);
+            }
         }
         joinedGroup_.clear();
     } else {

@@ -9,6 +9,7 @@
 #include "geometry/ParallelConstraint.h"
 #include "geometry/VerticalConstraint.h"
 #include "scene/Scene.h"
+#include "scene/StrokeContacts.h"
 #include "support/Trace.h"
 
 namespace orlek {
@@ -79,21 +80,30 @@ void Scene::recognizeAgainst(const Lines& existing, Line* fresh) {
 }
 
 void Scene::recognizeAmong(const std::vector<Line*>& fresh) {
+    if (fresh.size() > allPairsStrokeLimit) {
+        const auto touching = laterTouchingLines(fresh, connectionTolerance);
+        for (std::size_t i = 0; i < fresh.size(); ++i) {
+            registerStraightness(fresh[i], false);
+            for (const std::size_t j : touching[i]) relatePair(fresh[i], fresh[j]);
+        }
+        return;
+    }
     for (auto first = fresh.begin(); first != fresh.end(); ++first) {
         Line* earlier = *first;
         registerStraightness(earlier, false);
-        for (auto second = first + 1; second != fresh.end(); ++second) {
-            Line* later = *second;
-            if (const std::int32_t type = findConnection(earlier, later, connectionTolerance)) {
-                registerConstraint(std::make_unique<ConnectionConstraint>(earlier, later, type));
-            }
-            if (looksParallel(earlier, later, parallelTolerance)) {
-                registerConstraint(std::make_unique<ParallelConstraint>(earlier, later));
-            }
-            if (similarLength(earlier, later, strokeEqualLengthTolerance)) {
-                registerConstraint(std::make_unique<EqualLengthConstraint>(earlier, later));
-            }
-        }
+        for (auto second = first + 1; second != fresh.end(); ++second) relatePair(earlier, *second);
+    }
+}
+
+void Scene::relatePair(Line* earlier, Line* later) {
+    if (const std::int32_t type = findConnection(earlier, later, connectionTolerance)) {
+        registerConstraint(std::make_unique<ConnectionConstraint>(earlier, later, type));
+    }
+    if (looksParallel(earlier, later, parallelTolerance)) {
+        registerConstraint(std::make_unique<ParallelConstraint>(earlier, later));
+    }
+    if (similarLength(earlier, later, strokeEqualLengthTolerance)) {
+        registerConstraint(std::make_unique<EqualLengthConstraint>(earlier, later));
     }
 }
 

@@ -146,6 +146,8 @@ class Scene {
     template <class Lines>
     void recognizeAgainst(const Lines& existing, Line* fresh);
     void recognizeAmong(const std::vector<Line*>& fresh);
+    // The three pair tests among the lines of one stroke.
+    void relatePair(Line* earlier, Line* later);
     void registerStraightness(Line* line, bool announce);
     void splitMovedGroup();
     void rerecognizeMoved();
