@@ -11,6 +11,7 @@
 
 #include "geometry/Measures.h"
 #include "stroke/LeastSquaresSums.h"
+#include "stroke/MergeRanges.h"
 #include "stroke/StrokeSegmenter.h"
 #include "support/Trace.h"
 
@@ -200,12 +201,15 @@ bool StrokeSegmenter::splitTest(CornerList& corners, CornerList::iterator positi
 }
 
 bool StrokeSegmenter::mergeTest(CornerList& corners, CornerList::iterator position,
-                                std::size_t from, std::size_t to, float tolerance) const {
+                                std::size_t from, std::size_t to, float tolerance,
+                                MergeRanges* ranges) const {
     to = std::min(to, strokePoints_.size());
     from = std::min(from, to);
     const LeastSquaresSums sums =
-        LeastSquaresSums::over(strokePoints_.data() + from, strokePoints_.data() + to, mergeOriginX,
-                               mergeOriginY, std::max(coordinateBound_, mergeOriginX));
+        ranges ? ranges->sums(from, to)
+               : LeastSquaresSums::over(strokePoints_.data() + from, strokePoints_.data() + to,
+                                        mergeOriginX, mergeOriginY,
+                                        std::max(coordinateBound_, mergeOriginX));
     const bool fitDefined = !sums.allShareOneX();
     // With no fit the points lie on their own vertical line: reported as 0.
     double meanDistance = 0.0;
@@ -218,14 +222,10 @@ bool StrokeSegmenter::mergeTest(CornerList& corners, CornerList::iterator positi
         const double b =
             (static_cast<double>(sums.sumY) - m * static_cast<double>(sums.sumX)) / count;
         const double norm = std::sqrt(m * m + 1.0);
-        double distanceSum = 0.0;
-        for (std::size_t i = from; i < to; ++i) {
-            const Point& p = strokePoints_[i];
-            const auto dx = static_cast<double>(p.x - mergeOriginX);
-            const auto dy = static_cast<double>(p.y - mergeOriginY);
-            distanceSum += std::fabs(m * dx - dy + b) / norm;
-        }
-        meanDistance = distanceSum / count;
+        meanDistance =
+            ranges ? ranges->meanDistance(from, to, m, b, norm, tolerance)
+                   : walkMeanDistance(strokePoints_.data() + from, strokePoints_.data() + to,
+                                      mergeOriginX, mergeOriginY, m, b, norm);
     }
     trace() << meanDistance;
     if (fitDefined && meanDistance < tolerance) {
@@ -268,21 +268,24 @@ void StrokeSegmenter::splitPieces(CornerList& corners) const {
 }
 
 // Removes the middle of three corners when the points of both its pieces lie
-// close to one common line.
+// close to one common line. A run of merges keeps its start and grows at the
+// end; MergeRanges answers each test of it without walking the whole range.
 void StrokeSegmenter::mergePieces(CornerList& corners) const {
     if (corners.size() <= 2) return;
+    MergeRanges ranges(strokePoints_, mergeOriginX, mergeOriginY,
+                       std::max(coordinateBound_, mergeOriginX));
     auto middle = std::next(corners.begin());
     auto end = std::next(middle);
-    std::size_t from = findPointNode(0, corners.front());
-    std::size_t to = findPointNode(from, *end);
+    std::size_t from = ranges.firstAtOrAfter(0, corners.front());
+    std::size_t to = ranges.firstAtOrAfter(from, *end);
     for (;;) {
         const Point middlePoint = *middle;
-        if (!getPointPos(corners, middle, from, to, parameters_.mergeTolerance, true)) {
-            from = findPointNode(from, middlePoint);
+        if (!mergeTest(corners, middle, from, to, parameters_.mergeTolerance, &ranges)) {
+            from = ranges.firstAtOrAfter(from, middlePoint);
         }
         middle = end;
         if (++end == corners.end()) return;
-        to = findPointNode(from, *end);
+        to = ranges.firstAtOrAfter(from, *end);
     }
 }
 

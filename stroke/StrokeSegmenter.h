@@ -14,6 +14,8 @@
 
 namespace orlek {
 
+class MergeRanges;
+
 // Candidate corners of a stroke, in stroke order; copies of stroke points.
 using CornerList = std::list<Point>;
 
@@ -59,14 +61,17 @@ class StrokeSegmenter {
     bool getPointPos(CornerList& corners, CornerList::iterator position, std::size_t from,
                      std::size_t to, float tolerance, bool mergeMode) const;
 
+    // The merge phase on corners of strokePoints() left by the split phase.
+    void mergePieces(CornerList& corners) const;
+
   private:
     // `cut`, when given, receives the position of the inserted corner.
     bool splitTest(CornerList& corners, CornerList::iterator position, std::size_t from,
                    std::size_t to, float tolerance, std::size_t* cut = nullptr) const;
+    // `ranges`, when given, answers for strokePoints() faster than a walk.
     bool mergeTest(CornerList& corners, CornerList::iterator position, std::size_t from,
-                   std::size_t to, float tolerance) const;
+                   std::size_t to, float tolerance, MergeRanges* ranges = nullptr) const;
     void splitPieces(CornerList& corners) const;
-    void mergePieces(CornerList& corners) const;
     void removeStraightCorners(CornerList& corners) const;
     void removeShortPieces(CornerList& corners) const;
     void queuePieces(const CornerList& corners);
