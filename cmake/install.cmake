@@ -19,6 +19,24 @@ set(ORLEK_PACKAGING_DIR ${CMAKE_SOURCE_DIR}/packaging)
 set(ORLEK_PACKAGING_OUT ${CMAKE_BINARY_DIR}/packaging)
 set(ORLEK_DOC_DIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/orlek)
 
+# The date of the changelog's latest entry as YYYY-MM-DD: the metainfo's
+# release date, so that the two never disagree.
+function(orlek_changelog_date out)
+  file(STRINGS ${ORLEK_PACKAGING_DIR}/changelog trailer REGEX "^ -- " LIMIT_COUNT 1)
+  if(NOT trailer MATCHES ", ([0-9]+) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
+    message(FATAL_ERROR "packaging/changelog: no date in the latest entry's last line")
+  endif()
+  set(year ${CMAKE_MATCH_3})
+  set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+  list(FIND months ${CMAKE_MATCH_2} month)
+  # Two digits each: count from 101 and drop the leading 1.
+  math(EXPR month "${month} + 101")
+  math(EXPR day "${CMAKE_MATCH_1} + 100")
+  string(SUBSTRING ${month} 1 2 month)
+  string(SUBSTRING ${day} 1 2 day)
+  set(${out} ${year}-${month}-${day} PARENT_SCOPE)
+endfunction()
+
 # Both programs print the project's version for --version.
 target_compile_definitions(orlek_replay_lib PRIVATE ORLEK_VERSION="${PROJECT_VERSION}")
 set(ORLEK_PROGRAMS orlek-replay)
@@ -57,6 +75,7 @@ install(FILES ${ORLEK_PACKAGING_OUT}/changelog.gz ${ORLEK_PACKAGING_DIR}/copyrig
 
 # What a desktop needs to show the program in its menu and open drawings with it.
 if(TARGET orlek)
+  orlek_changelog_date(ORLEK_RELEASE_DATE)
   configure_file(${ORLEK_PACKAGING_DIR}/orlek.metainfo.xml.in
                  ${ORLEK_PACKAGING_OUT}/${ORLEK_APP_ID}.metainfo.xml @ONLY)
   install(FILES ${ORLEK_PACKAGING_DIR}/orlek.desktop

@@ -47,6 +47,12 @@ want=$(printf '%s\n' "${expected[@]}" | sort)
 [ "$got" = "$want" ] || fail "installed files differ from the expected:
 $(diff <(echo "$want") <(echo "$got"))"
 
+# The changelog is written by hand: its latest entry must be this version.
+version=$(cache CMAKE_PROJECT_VERSION)
+latest=$(zcat "$ROOT/usr/share/doc/orlek/changelog.gz" | head -n 1)
+[[ $latest == "orlek ($version) "* ]] ||
+    fail "packaging/changelog begins '$latest', not an entry for version $version"
+
 # Manual pages: the formatter's warnings are what lintian reports as errors.
 for page in "$ROOT"/usr/share/man/man1/*.1.gz; do
     warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$page" 2>&1 >/dev/null)
