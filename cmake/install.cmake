@@ -37,12 +37,12 @@ function(orlek_changelog_date out)
   set(${out} ${year}-${month}-${day} PARENT_SCOPE)
 endfunction()
 
-# Both programs print the project's version for --version.
-target_compile_definitions(orlek_replay_lib PRIVATE ORLEK_VERSION="${PROJECT_VERSION}")
+# The project's version, for --version: on the core, so that whatever links
+# it can say it.
+target_compile_definitions(orlek_core PUBLIC ORLEK_VERSION="${PROJECT_VERSION}")
 set(ORLEK_PROGRAMS orlek-replay)
 set(ORLEK_MANUAL_PAGES orlek-replay.1)
 if(TARGET orlek)
-  target_compile_definitions(orlek PRIVATE ORLEK_VERSION="${PROJECT_VERSION}")
   list(PREPEND ORLEK_PROGRAMS orlek)
   list(PREPEND ORLEK_MANUAL_PAGES orlek.1)
 endif()
