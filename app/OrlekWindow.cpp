@@ -1,7 +1,6 @@
 #include "app/OrlekWindow.h"
 
 #include "app/LineTextDialog.h"
-#include "app/SketchControllerAccess.h"
 #include "app/ToolbarIcons.h"
 #include "interaction/LineTextEditing.h"
 #include "tuning/TunerWindow.h"
@@ -148,6 +147,10 @@ OrlekWindow::OrlekWindow(FXApp* application)
     }
     // The pen starts 1 pixel wide.
     widthButtons[0]->setBackColor(widthHighlight);
+
+    canvasSurface = std::make_unique<FoxCanvasSurface>(canvas);
+    lineTextSwitch = std::make_unique<FoxCommandSwitch>(lineTextButton);
+    controller = std::make_unique<orlek::SketchController>(*canvasSurface, *lineTextSwitch);
 }
 
 OrlekWindow::~OrlekWindow() = default;
@@ -158,29 +161,29 @@ void OrlekWindow::create() {
 }
 
 long OrlekWindow::onCanvasPaint(FXObject*, FXSelector, void*) {
-    sketchController().redraw();
+    controller->redraw();
     return 1;
 }
 
 long OrlekWindow::onCanvasLeftPress(FXObject*, FXSelector, void* ptr) {
-    sketchController().leftButtonPress(canvasPoint(ptr), clickCount(ptr));
+    controller->leftButtonPress(canvasPoint(ptr), clickCount(ptr));
     return 1;
 }
 
 long OrlekWindow::onCanvasLeftRelease(FXObject*, FXSelector, void* ptr) {
     keepGrabWhileHeld(canvas, ptr);
-    sketchController().leftRelease(canvasPoint(ptr));
+    controller->leftRelease(canvasPoint(ptr));
     return 1;
 }
 
 long OrlekWindow::onCanvasRightPress(FXObject*, FXSelector, void* ptr) {
-    sketchController().rightButtonPress(canvasPoint(ptr), clickCount(ptr));
+    controller->rightButtonPress(canvasPoint(ptr), clickCount(ptr));
     return 1;
 }
 
 long OrlekWindow::onCanvasRightRelease(FXObject*, FXSelector, void* ptr) {
     keepGrabWhileHeld(canvas, ptr);
-    sketchController().rightRelease(canvasPoint(ptr));
+    controller->rightRelease(canvasPoint(ptr));
     return 1;
 }
 
@@ -190,43 +193,39 @@ long OrlekWindow::onCanvasMiddleRelease(FXObject*, FXSelector, void* ptr) {
 }
 
 long OrlekWindow::onCanvasMotion(FXObject*, FXSelector, void* ptr) {
-    sketchController().motion(canvasPoint(ptr));
+    controller->motion(canvasPoint(ptr));
     return 1;
 }
 
 long OrlekWindow::onCmdClear(FXObject*, FXSelector, void*) {
-    sketchController().clearAll();
-    sketchController().redraw();
+    controller->clearScreen();
     return 1;
 }
 
 long OrlekWindow::onCmdShowConstraints(FXObject*, FXSelector, void*) {
-    if (!sketchController().constraintsShown()) {
-        sketchController().setConstraintsShown(true);
+    if (!controller->constraintsShown()) {
         hideButton->enable();
         showButton->disable();
     }
-    sketchController().redraw();
+    controller->setConstraintsShown(true);
     return 1;
 }
 
 long OrlekWindow::onCmdHideConstraints(FXObject*, FXSelector, void*) {
-    if (sketchController().constraintsShown()) {
-        sketchController().setConstraintsShown(false);
+    if (controller->constraintsShown()) {
         showButton->enable();
         hideButton->disable();
     }
-    sketchController().redraw();
+    controller->setConstraintsShown(false);
     return 1;
 }
 
 long OrlekWindow::onCmdSetColor(FXObject* sender, FXSelector, void*) {
     const FXColor color = static_cast<FXButton*>(sender)->getBackColor();
     colorSwatch->setBackColor(color);
-    sketchController().setPenColor(orlek::LineColor(static_cast<std::uint8_t>(FXREDVAL(color)),
-                                                    static_cast<std::uint8_t>(FXGREENVAL(color)),
-                                                    static_cast<std::uint8_t>(FXBLUEVAL(color))));
-    sketchController().redraw();
+    controller->setPenColor(orlek::LineColor(static_cast<std::uint8_t>(FXREDVAL(color)),
+                                             static_cast<std::uint8_t>(FXGREENVAL(color)),
+                                             static_cast<std::uint8_t>(FXBLUEVAL(color))));
     return 1;
 }
 
@@ -235,24 +234,23 @@ long OrlekWindow::onCmdSetWidth(FXObject* sender, FXSelector, void*) {
         widthButtons[i]->setBackColor(getApp()->getBaseColor());
         if (widthButtons[i] == sender) {
             widthButtons[i]->setBackColor(widthHighlight);
-            sketchController().setPenWidth(orlek::minPenWidth + i);
+            controller->setPenWidth(orlek::minPenWidth + i);
         }
     }
-    sketchController().redraw();
     return 1;
 }
 
 long OrlekWindow::onCmdLineText(FXObject*, FXSelector, void*) {
-    orlek::LineTextEditing editing(sketchController().drawing().lines());
+    orlek::LineTextEditing editing(controller->drawing().lines());
     // The button can stay enabled after the selected line was deleted; with
     // no line to label there is nothing to ask.
     if (!editing.hasLine()) return 1;
-    if (auto text = askLineText(getApp(), editing.initialText())) editing.accept(*text);
+    if (auto text = askLineText(getApp(), editing.initialText())) controller->setLineText(*text);
     return 1;
 }
 
 long OrlekWindow::onCmdTune(FXObject*, FXSelector, void*) {
-    TunerWindow tuner(this, sketchController().parameters(), sketchController().segmenter());
+    TunerWindow tuner(this, controller->parameters(), controller->segmenter());
     tuner.setX(getX() + 80);
     tuner.setY(getY() + 80);
     tuner.execute(PLACEMENT_DEFAULT);

@@ -5,11 +5,14 @@
 #include <array>
 #include <memory>
 
+#include "app/FoxCanvasSurface.h"
+#include "app/FoxCommandSwitch.h"
 #include "interaction/PenPalette.h"
+#include "interaction/SketchController.h"
 
 // The main window: toolbar, canvas, colour and width palettes, status bar.
 // It keeps no drawing state; every canvas event and drawing command goes to
-// the sketch controller.
+// its sketch controller, which lives as long as the window.
 class OrlekWindow : public FX::FXMainWindow {
     FXDECLARE(OrlekWindow)
 
@@ -21,8 +24,7 @@ class OrlekWindow : public FX::FXMainWindow {
 
     void create() override;
 
-    FX::FXCanvas* drawingCanvas() const { return canvas; }
-    FX::FXButton* lineTextCommand() const { return lineTextButton; }
+    orlek::SketchController& sketchController() { return *controller; }
 
     enum {
         ID_CANVAS = FX::FXMainWindow::ID_LAST,
@@ -72,4 +74,8 @@ class OrlekWindow : public FX::FXMainWindow {
     // Icons are not owned by the buttons that show them.
     std::array<std::unique_ptr<FX::FXIcon>, 6> toolbarIcons;
     std::array<std::unique_ptr<FX::FXIcon>, widthCount> widthIcons;
+    // The controller and its views of the widgets above, made once they exist.
+    std::unique_ptr<FoxCanvasSurface> canvasSurface;
+    std::unique_ptr<FoxCommandSwitch> lineTextSwitch;
+    std::unique_ptr<orlek::SketchController> controller;
 };

@@ -6,29 +6,13 @@
 #include <memory>
 
 #include "geometry/Line.h"
+#include "interaction/HeadlessCanvas.h"
 #include "interaction/SketchController.h"
 #include "stroke/Stroke.h"
-#include "support/NullPainter.h"
 #include "support/Trace.h"
 
 namespace orlek {
 namespace {
-
-class NullCanvas : public CanvasSurface {
-  public:
-    std::unique_ptr<Painter> openPainter() override { return std::make_unique<NullPainter>(); }
-    int width() const override { return 800; }
-    int height() const override { return 600; }
-};
-
-class NullSwitch : public CommandSwitch {
-  public:
-    void setEnabled(bool enabled) override { enabled_ = enabled; }
-    bool isEnabled() const override { return enabled_; }
-
-  private:
-    bool enabled_ = false;
-};
 
 // Vertical lines 20 pixels apart whose lengths differ by 30 or more, so the
 // scene relates none of them to another.
@@ -47,8 +31,8 @@ constexpr std::int64_t motionsPerStroke = 1024;
 
 void BM_StrokeMotion(benchmark::State& state) {
     TraceSilencer silence;
-    NullCanvas canvas;
-    NullSwitch button;
+    HeadlessCanvas canvas;
+    HeadlessSwitch button;
     SketchController controller(canvas, button);
     fillDrawing(controller, static_cast<int>(state.range(0)));
     const Point a{100, 700};
@@ -60,7 +44,7 @@ void BM_StrokeMotion(benchmark::State& state) {
         if (++n % motionsPerStroke == 0) {
             state.PauseTiming();
             controller.leftRelease(a);
-            controller.clearAll();
+            controller.clearScreen();
             fillDrawing(controller, static_cast<int>(state.range(0)));
             controller.leftPress(a);
             state.ResumeTiming();
@@ -90,8 +74,8 @@ BENCHMARK(BM_StrokeAppendBaseline);
 
 void BM_DragMotion(benchmark::State& state) {
     TraceSilencer silence;
-    NullCanvas canvas;
-    NullSwitch button;
+    HeadlessCanvas canvas;
+    HeadlessSwitch button;
     SketchController controller(canvas, button);
     fillDrawing(controller, static_cast<int>(state.range(0)));
     // The middle of the first line: the whole line is dragged.

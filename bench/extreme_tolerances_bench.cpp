@@ -11,11 +11,11 @@
 #include <numbers>
 #include <vector>
 
+#include "interaction/HeadlessCanvas.h"
 #include "interaction/SketchController.h"
 #include "stroke/Stroke.h"
 #include "stroke/StrokeSegmenter.h"
 #include "support/Trace.h"
-#include "tests/harness/HeadlessCanvas.h"
 
 namespace orlek {
 namespace {
@@ -72,7 +72,7 @@ void releaseStroke(benchmark::State& state, Tolerances tolerances,
         state.PauseTiming();
         lines = static_cast<double>(controller.drawing().lines().size());
         constraints = static_cast<double>(controller.drawing().constraints().size());
-        controller.clearAll();
+        controller.clearScreen();
         state.ResumeTiming();
     }
     state.counters["lines"] = lines;

@@ -11,11 +11,11 @@
 
 #include "geometry/ConnectionConstraint.h"
 #include "geometry/Measures.h"
+#include "interaction/ControllerEvent.h"
 #include "interaction/ControllerInvariants.h"
+#include "interaction/HeadlessCanvas.h"
 #include "interaction/SketchController.h"
 #include "support/Trace.h"
-#include "tests/harness/ControllerEvents.h"
-#include "tests/harness/HeadlessCanvas.h"
 
 namespace {
 

@@ -150,7 +150,27 @@ void SketchController::rightRelease(Point point) {
     redraw();
 }
 
-void SketchController::clearAll() {
+void SketchController::setConstraintsShown(bool shown) {
+    showConstraints_ = shown;
+    redraw();
+}
+
+void SketchController::setPenColor(LineColor color) {
+    pen_.color = color;
+    redraw();
+}
+
+void SketchController::setPenWidth(int width) {
+    pen_.width = width;
+    redraw();
+}
+
+void SketchController::setLineText(std::string_view text) {
+    LineTextEditing(drawing_.lines()).accept(text);
+    redraw();
+}
+
+void SketchController::clearScreen() {
     // Through the scene: a drag cut short by Clear screen has nothing left to
     // revise, and revising cleared lines would bring their constraints back.
     pen_.draggedLine = nullptr;
@@ -158,6 +178,7 @@ void SketchController::clearAll() {
     pen_.selectedConstraint = nullptr;
     scene_->clear();
     lineTextButton_.setEnabled(false);
+    redraw();
 }
 
 void SketchController::redraw() {

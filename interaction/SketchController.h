@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "geometry/Constraint.h"
 #include "geometry/Drawing.h"
@@ -40,18 +41,23 @@ class SketchController {
     void leftButtonPress(Point point, int clickCount);
     void rightButtonPress(Point point, int clickCount);
 
-    // The full repaint: white background, markers when shown, then lines.
-    void redraw();
-    // Clear screen (the caller repaints afterwards).
-    void clearAll();
+    // Commands of the toolbar, the palettes and the line text dialog. Each
+    // repaints the canvas itself.
 
-    // Show/Hide constraints; the caller repaints afterwards.
+    // The full repaint (an expose): white background, markers when shown,
+    // then lines. Restyles the selected line with the pen.
+    void redraw();
+    // Clear screen: empties the drawing; pen and marker visibility stay.
+    void clearScreen();
+    // Show/Hide constraints.
+    void setConstraintsShown(bool shown);
+    // Colour and width of the pen, which the selected line takes too.
+    void setPenColor(LineColor color);
+    void setPenWidth(int width);
+    // Enter line text: labels the selected line; without one only repaints.
+    void setLineText(std::string_view text);
+
     bool constraintsShown() const { return showConstraints_; }
-    void setConstraintsShown(bool shown) { showConstraints_ = shown; }
-    // Colour and width commands; the caller repaints afterwards, which also
-    // restyles the selected line.
-    void setPenColor(LineColor color) { pen_.color = color; }
-    void setPenWidth(int width) { pen_.width = width; }
 
     // The first selected line in drawing order, or nullptr.
     Line* selectedLine() const;

@@ -30,24 +30,19 @@ void ReplaySession::play(const ScriptEvent& event) {
             controller_.motion(event.point);
             break;
         case Kind::clear:
-            controller_.clearAll();
-            controller_.redraw();
+            controller_.clearScreen();
             break;
         case Kind::show:
             controller_.setConstraintsShown(true);
-            controller_.redraw();
             break;
         case Kind::hide:
             controller_.setConstraintsShown(false);
-            controller_.redraw();
             break;
         case Kind::setWidth:
             controller_.setPenWidth(event.width);
-            controller_.redraw();
             break;
         case Kind::setColor:
             controller_.setPenColor(event.color);
-            controller_.redraw();
             break;
         case Kind::expose:
             controller_.redraw();

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "interaction/HeadlessCanvas.h"
 #include "interaction/SketchController.h"
-#include "replay/ReplayCanvas.h"
 #include "replay/ScriptParser.h"
 
 namespace orlek {
@@ -30,8 +30,8 @@ class ReplaySession {
     SketchController& controller() { return controller_; }
 
   private:
-    ReplayCanvas canvas_;
-    ReplayCommandSwitch lineTextButton_;
+    HeadlessCanvas canvas_;
+    HeadlessSwitch lineTextButton_;
     SketchController controller_;
 };
 

@@ -20,6 +20,7 @@
 #include "app/FoxCanvasSurface.h"
 #include "interaction/CanvasSurface.h"
 #include "interaction/CommandSwitch.h"
+#include "interaction/HeadlessCanvas.h"
 #include "interaction/SketchController.h"
 #include "support/Trace.h"
 
@@ -28,15 +29,6 @@ namespace {
 // The canvas of the 800x600 main window.
 constexpr int canvasWidth = 696;
 constexpr int canvasHeight = 517;
-
-class NullSwitch : public orlek::CommandSwitch {
-  public:
-    void setEnabled(bool enabled) override { enabled_ = enabled; }
-    bool isEnabled() const override { return enabled_; }
-
-  private:
-    bool enabled_ = false;
-};
 
 // Counts calls so that the work cannot be optimised away.
 class NullPainter : public orlek::Painter {
@@ -125,7 +117,7 @@ const std::vector<BenchLine>& drawnLinesFor(int count) {
     auto [it, fresh] = cache.try_emplace(count);
     if (fresh) {
         NullSurface surface;
-        NullSwitch lineText;
+        orlek::HeadlessSwitch lineText;
         orlek::SketchController controller(surface, lineText);
         fill(controller, linesFor(count));
         for (const orlek::Line* line : controller.drawing().lines()) {
@@ -184,7 +176,7 @@ class FoxStage {
 void BM_RepaintNullPainter(benchmark::State& state) {
     const auto& lines = linesFor(static_cast<int>(state.range(0)));
     NullSurface surface;
-    NullSwitch lineText;
+    orlek::HeadlessSwitch lineText;
     orlek::SketchController controller(surface, lineText);
     fill(controller, lines);
     for (auto _ : state) controller.redraw();
@@ -203,7 +195,7 @@ void BM_RepaintFox(benchmark::State& state) {
     }
     const auto& lines = linesFor(static_cast<int>(state.range(0)));
     FoxCanvasSurface surface(stage->canvas());
-    NullSwitch lineText;
+    orlek::HeadlessSwitch lineText;
     orlek::SketchController controller(surface, lineText);
     fill(controller, lines);
     controller.setConstraintsShown(state.range(1) != 0);
@@ -257,7 +249,7 @@ void BM_DragStepFox(benchmark::State& state) {
     }
     const auto& lines = linesFor(static_cast<int>(state.range(0)));
     FoxCanvasSurface surface(stage->canvas());
-    NullSwitch lineText;
+    orlek::HeadlessSwitch lineText;
     orlek::SketchController controller(surface, lineText);
     fill(controller, lines);
     const orlek::TraceSilencer quiet;

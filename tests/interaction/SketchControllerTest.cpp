@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <string>
 
 #include "ControllerHarness.h"
 #include "geometry/ConnectionConstraint.h"
@@ -41,7 +43,6 @@ TEST(Repaint, FillsTheCanvasSizeWhiteThenMarkersThenLines) {
     EXPECT_EQ(canvas.lastStep(), expected);
 
     controller.setConstraintsShown(false);
-    controller.redraw();
     EXPECT_FALSE(contains(canvas.lastStep(), "arc 292,92 16x16 0 23040"));
     EXPECT_EQ(canvas.lastStep().size(), 2u + 6u);
 }
@@ -177,7 +178,7 @@ TEST_F(ControllerTest, RightPressGrabsTheEndpointWithinFourPixelsElseTheWholeLin
     };
     for (const GrabCase& c : cases) {
         SCOPED_TRACE(c.name);
-        controller.clearAll();
+        controller.clearScreen();
         Line* line = addLine(c.p1, c.p2);
         controller.rightButtonPress(c.press, 1);
         EXPECT_EQ(controller.pen().draggedLine, line);
@@ -340,6 +341,7 @@ TEST_F(MarkerTest, ALineOverlappingTheMarkerIsPickedFirst) {
 
 TEST_F(MarkerTest, HiddenMarkersAreNotPickedAndNothingRepaints) {
     controller.setConstraintsShown(false);
+    forgetOutput();  // the command's own repaint
     controller.rightButtonPress({300, 105}, 1);
     EXPECT_EQ(trace.lines(), (std::vector<std::string>{"desni klik"}));
     EXPECT_EQ(controller.pen().selectedConstraint, nullptr);
@@ -366,7 +368,7 @@ TEST_F(MarkerTest, ReleasingWhileArmedRemovesTheConstraint) {
     };
     for (const ArmCase& c : cases) {
         SCOPED_TRACE(c.name);
-        controller.clearAll();
+        controller.clearScreen();
         SetUp();
         controller.rightButtonPress({300, 105}, 1);
         bool armed = true;
@@ -408,7 +410,6 @@ TEST_F(ControllerTest, SelectedLineTakesThePenUntilDeselected) {
     Line* line = addLine({100, 100}, {300, 100});
     controller.setPenColor({255, 0, 0});
     controller.setPenWidth(3);
-    controller.redraw();
     // Unselected: choosing a pen changes no line.
     EXPECT_EQ(line->color(), colors::black);
     EXPECT_EQ(line->width(), 1);
@@ -424,7 +425,6 @@ TEST_F(ControllerTest, SelectedLineTakesThePenUntilDeselected) {
 
     controller.setPenColor({0, 0, 255});
     controller.setPenWidth(5);
-    controller.redraw();
     EXPECT_EQ(line->color(), LineColor(0, 0, 255));
     EXPECT_EQ(line->width(), 5);
 
@@ -432,9 +432,61 @@ TEST_F(ControllerTest, SelectedLineTakesThePenUntilDeselected) {
     controller.leftRelease({50, 500});
     controller.setPenColor({0, 255, 0});
     controller.setPenWidth(2);
-    controller.redraw();
     EXPECT_EQ(line->color(), LineColor(0, 0, 255));
     EXPECT_EQ(line->width(), 5);
+}
+
+// ---- commands ------------------------------------------------------------------
+
+struct CommandCase {
+    const char* what;
+    std::function<void(SketchController&)> command;
+};
+
+TEST_F(ControllerTest, EveryCommandRepaintsOnceAndTheSelectedLineShowsItsEffect) {
+    const CommandCase cases[] = {
+        {"Clear screen", [](SketchController& c) { c.clearScreen(); }},
+        {"Show constraints", [](SketchController& c) { c.setConstraintsShown(true); }},
+        {"Hide constraints", [](SketchController& c) { c.setConstraintsShown(false); }},
+        {"pen colour",
+         [](SketchController& c) {
+             c.setPenColor({255, 0, 0});
+         }},
+        {"pen width", [](SketchController& c) { c.setPenWidth(3); }},
+        {"line text", [](SketchController& c) { c.setLineText("roof"); }},
+        {"expose", [](SketchController& c) { c.redraw(); }},
+    };
+    for (const CommandCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        controller.clearScreen();
+        addLine({100, 100}, {300, 100});
+        controller.rightButtonPress({200, 100}, 1);
+        controller.rightRelease({200, 100});
+        forgetOutput();
+        c.command(controller);
+        ASSERT_EQ(canvas.steps().size(), 1u);
+        EXPECT_TRUE(isRepaint(canvas.lastStep()));
+        const Line* line = controller.selectedLine();
+        if (line == nullptr) continue;  // cleared
+        const Calls& step = canvas.lastStep();
+        const Calls lineStart = {"fg " + std::to_string(line->color().red) + "," +
+                                     std::to_string(line->color().green) + "," +
+                                     std::to_string(line->color().blue),
+                                 "width " + std::to_string(line->width())};
+        EXPECT_NE(std::search(step.begin(), step.end(), lineStart.begin(), lineStart.end()),
+                  step.end());
+        if (!line->label().empty()) {
+            EXPECT_TRUE(contains(step, "text 186,100 roof"));
+        }
+    }
+    EXPECT_EQ(controller.selectedLine()->label(), "");  // exposed: nothing labelled
+}
+
+TEST_F(ControllerTest, LineTextWithoutASelectedLineOnlyRepaints) {
+    Line* line = addLine({100, 100}, {300, 100});
+    controller.setLineText("roof");
+    EXPECT_EQ(line->label(), "");
+    EXPECT_EQ(repaintCount(), 1);
 }
 
 // ---- Clear screen ------------------------------------------------------------
@@ -451,8 +503,7 @@ TEST_F(ControllerTest, ClearScreenEmptiesTheDrawingAndKeepsThePen) {
     const std::int32_t lastId = controller.drawing().serialCounter();
     forgetOutput();
 
-    controller.clearAll();
-    controller.redraw();
+    controller.clearScreen();
     EXPECT_TRUE(controller.drawing().lines().empty());
     EXPECT_TRUE(controller.drawing().constraints().empty());
     EXPECT_FALSE(button.isEnabled());
@@ -486,7 +537,7 @@ TEST_F(ControllerTest, ClearScreenDuringAGestureLeavesNothingDangling) {
     };
     for (const ClearCase& c : cases) {
         SCOPED_TRACE(c.name);
-        controller.clearAll();
+        controller.clearScreen();
         Line* a = addLine({100, 100}, {300, 100});
         Line* b = addLine({500, 100}, {500, 400});
         controller.scene().registerConstraint(std::make_unique<ConnectionConstraint>(a, b, 3));
@@ -497,8 +548,7 @@ TEST_F(ControllerTest, ClearScreenDuringAGestureLeavesNothingDangling) {
         }
         for (Point p : c.before) controller.motion(p);
 
-        controller.clearAll();
-        controller.redraw();
+        controller.clearScreen();
         EXPECT_EQ(controller.pen().draggedLine, nullptr);
         EXPECT_EQ(controller.pen().selectedConstraint, nullptr);
         EXPECT_EQ(controller.scene().lastMoved(), nullptr);
@@ -529,7 +579,7 @@ TEST_F(ControllerTest, ClearScreenCutsAnEndpointDragShortWithoutARevision) {
     controller.motion({310, 120});
     ASSERT_NE(controller.scene().lastMoved(), nullptr);
     TraceCapture afterClear;
-    controller.clearAll();
+    controller.clearScreen();
     controller.motion({320, 130});
     controller.rightRelease({320, 130});
     // Revising the cleared figure would print its recognition and bring its

@@ -18,6 +18,7 @@ void drawStroke(SketchController& controller, Point from, Point to) {
 TEST_F(ControllerTest, AHorizontalStrokeBecomesOneLineInThePen) {
     controller.setPenColor({255, 0, 255});
     controller.setPenWidth(3);
+    forgetOutput();  // the commands' own repaints
     drawStroke(controller, {100, 100}, {200, 100});
 
     ASSERT_EQ(controller.drawing().lines().size(), 1u);

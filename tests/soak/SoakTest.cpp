@@ -19,11 +19,11 @@
 #include <vector>
 
 #include "geometry/ConnectionConstraint.h"
+#include "interaction/ControllerEvent.h"
 #include "interaction/ControllerInvariants.h"
+#include "interaction/HeadlessCanvas.h"
 #include "interaction/SketchController.h"
 #include "support/Trace.h"
-#include "tests/harness/ControllerEvents.h"
-#include "tests/harness/HeadlessCanvas.h"
 
 namespace orlek {
 namespace {
@@ -403,8 +403,7 @@ TEST(Soak, RandomGesturesKeepTheDrawingSoundAndClearFreesIt) {
         return;  // the failure is already reported
     }
 
-    controller.clearAll();
-    controller.redraw();
+    controller.clearScreen();
     user.check("after the final Clear screen");
     EXPECT_EQ(controller.drawing().lines().size(), 0u);
     EXPECT_EQ(controller.drawing().constraints().size(), 0u);

@@ -7,12 +7,16 @@
 
 namespace orlek {
 
-// The canvas of a replay: it has a size but no screen. Paint calls are
-// thrown away unless a target painter is set, so a long replay spends no
-// time drawing pictures nobody sees.
-class ReplayCanvas : public CanvasSurface {
+// A canvas with a size but no screen, for the replay tool, tests, benchmarks
+// and fuzzers. Paint calls are thrown away unless a target painter is set,
+// so a long run pays for the drawing logic and not for pictures nobody sees.
+class HeadlessCanvas : public CanvasSurface {
   public:
-    ReplayCanvas(int width, int height) : width_(width), height_(height) {}
+    static constexpr int defaultWidth = 800;
+    static constexpr int defaultHeight = 600;
+
+    HeadlessCanvas(int width = defaultWidth, int height = defaultHeight)
+        : width_(width), height_(height) {}
 
     std::unique_ptr<Painter> openPainter() override;
     int width() const override { return width_; }
@@ -28,8 +32,8 @@ class ReplayCanvas : public CanvasSurface {
     Painter* target_ = nullptr;
 };
 
-// The Enter line text button of a replay: only its state.
-class ReplayCommandSwitch : public CommandSwitch {
+// The Enter line text button without a window: only its state.
+class HeadlessSwitch : public CommandSwitch {
   public:
     void setEnabled(bool enabled) override { enabled_ = enabled; }
     bool isEnabled() const override { return enabled_; }

@@ -1,4 +1,4 @@
-#include "replay/ReplayCanvas.h"
+#include "interaction/HeadlessCanvas.h"
 
 #include "support/NullPainter.h"
 
@@ -30,7 +30,7 @@ class RelayPainter : public Painter {
 
 }  // namespace
 
-std::unique_ptr<Painter> ReplayCanvas::openPainter() {
+std::unique_ptr<Painter> HeadlessCanvas::openPainter() {
     if (target_ == nullptr) return std::make_unique<NullPainter>();
     return std::make_unique<RelayPainter>(*target_);
 }
