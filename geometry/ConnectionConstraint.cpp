@@ -24,7 +24,10 @@ ConnectionConstraint::ConnectionConstraint(Line* a, Line* b, std::int32_t type)
 
 void ConnectionConstraint::draw(Painter& painter) {
     // The marker follows lineA's end wherever the line has been moved.
-    if (const Point* p = lineA()->endpoint(endA_)) joint_ = *p;
+    if (const Point* p = lineA()->endpoint(endA_); p != nullptr && !(*p == joint_)) {
+        joint_ = *p;
+        placeChanged();
+    }
     painter.setForeground(colors::red);
     painter.setLineWidth(isSelected() ? 2 : 1);
     // Saturated: a joint dragged to the edge of the range must not wrap round.

@@ -19,7 +19,10 @@ class ConnectionConstraint : public Constraint {
     std::int32_t endB() const { return endB_; }
     // lineA's endpoint endA as of construction or the last draw.
     Point joint() const { return joint_; }
-    void setJoint(Point joint) { joint_ = joint; }
+    void setJoint(Point joint) {
+        joint_ = joint;
+        placeChanged();
+    }
 
   private:
     Point joint_;

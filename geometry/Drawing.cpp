@@ -1,5 +1,7 @@
 #include "geometry/Drawing.h"
 
+#include <algorithm>
+
 #include "geometry/ConnectionConstraint.h"
 #include "geometry/EqualLengthConstraint.h"
 #include "geometry/HorizontalConstraint.h"
@@ -64,6 +66,51 @@ Line* Drawing::findLine(std::int32_t serialId) const {
     return nullptr;
 }
 
+namespace {
+
+template <class T>
+bool drawnBefore(const T* a, const T* b) {
+    return a->orderKey() < b->orderKey();
+}
+
+// The first, in list order, of the candidates that is near the point.
+template <class T>
+T* firstNear(const std::vector<T*>& candidates, Point point) {
+    T* first = nullptr;
+    for (T* candidate : candidates) {
+        if ((first == nullptr || drawnBefore(candidate, first)) && candidate->isNear(point)) {
+            first = candidate;
+        }
+    }
+    return first;
+}
+
+}  // namespace
+
+Line* Drawing::firstLineNear(Point point) const {
+    index_.linesAt(point, nearLines_);
+    return firstNear(nearLines_, point);
+}
+
+Constraint* Drawing::firstConstraintNear(Point point) const {
+    index_.constraintsAt(point, nearConstraints_);
+    return firstNear(nearConstraints_, point);
+}
+
+std::vector<Line*> Drawing::linesIn(const PixelBox& box) const {
+    std::vector<Line*> found;
+    index_.linesIn(box, found);
+    std::sort(found.begin(), found.end(), drawnBefore<Line>);
+    return found;
+}
+
+std::vector<Constraint*> Drawing::constraintsIn(const PixelBox& box) const {
+    std::vector<Constraint*> found;
+    index_.constraintsIn(box, found);
+    std::sort(found.begin(), found.end(), drawnBefore<Constraint>);
+    return found;
+}
+
 std::unique_ptr<Line> Drawing::makeLine(Point a, Point b) {
     auto line = std::make_unique<Line>(a, b);
     renumber(*line);
@@ -72,7 +119,9 @@ std::unique_ptr<Line> Drawing::makeLine(Point a, Point b) {
 
 Line* Drawing::addLine(std::unique_ptr<Line> line) {
     if (!line) return nullptr;
-    return lines_.append(std::move(line));
+    Line* raw = lines_.append(std::move(line));
+    index_.add(*raw);
+    return raw;
 }
 
 Line* Drawing::addLine(const LineRecord& record, const Line* before) {
@@ -82,7 +131,9 @@ Line* Drawing::addLine(const LineRecord& record, const Line* before) {
     line->setWidth(record.width);
     line->setLabel(record.label);
     line->setSelected(record.selected);
-    return lines_.insert(before, std::move(line));
+    Line* raw = lines_.insert(before, std::move(line));
+    index_.add(*raw);
+    return raw;
 }
 
 Constraint* Drawing::addConstraint(std::unique_ptr<Constraint> constraint) {
@@ -91,6 +142,7 @@ Constraint* Drawing::addConstraint(std::unique_ptr<Constraint> constraint) {
     if (constraint->invalid == 1) ++invalidCount_;
     Constraint* raw = constraints_.append(std::move(constraint));
     raw->attach();
+    index_.add(*raw);
     return raw;
 }
 
@@ -114,6 +166,7 @@ Constraint* Drawing::addConstraint(const ConstraintRecord& record, Line* lineA, 
     } else {
         attachInOrder(raw);
     }
+    index_.add(*raw);
     return raw;
 }
 
@@ -143,6 +196,7 @@ Constraint* Drawing::addConstraint(const ConstraintRecord& record, const Constra
 void Drawing::removeConstraint(Constraint* constraint) {
     auto owned = constraints_.take(constraint);
     if (!owned) return;
+    index_.remove(*owned);
     if (owned->invalid == 1 && invalidCount_ > 0) --invalidCount_;
     owned->detach();
 }
@@ -157,10 +211,12 @@ void Drawing::removeLine(Line* line) {
             constraint->detach();  // attached without being added: never loop
         }
     }
+    if (contains(line)) index_.remove(*line);
     lines_.remove(line);
 }
 
 void Drawing::clear() {
+    index_.clear();
     constraints_.clear();
     lines_.clear();
     invalidCount_ = 0;

@@ -11,6 +11,7 @@
 #include "geometry/Line.h"
 #include "geometry/LineColor.h"
 #include "geometry/Point.h"
+#include "geometry/SpatialIndex.h"
 
 namespace orlek {
 
@@ -92,6 +93,19 @@ class Drawing {
     // The line with that serial id, or nullptr (a walk of the lines).
     Line* findLine(std::int32_t serialId) const;
 
+    // ---- where things are ------------------------------------------------------
+
+    // The first line in drawing order that isNear the point, or nullptr;
+    // looks only at the lines listed near it.
+    Line* firstLineNear(Point point) const;
+    // The first constraint in registration order that isNear the point.
+    Constraint* firstConstraintNear(Point point) const;
+    // The lines, or constraints, whose footprint meets the box, in drawing
+    // (registration) order.
+    std::vector<Line*> linesIn(const PixelBox& box) const;
+    std::vector<Constraint*> constraintsIn(const PixelBox& box) const;
+    const SpatialIndex& spatialIndex() const { return index_; }
+
     // ---- serial ids ------------------------------------------------------------
 
     // The last id handed out, 0 before the first. Clearing keeps it: ids are
@@ -151,11 +165,16 @@ class Drawing {
   private:
     void attachInOrder(Constraint* constraint);
 
+    // Declared first: it outlives the objects it has been told about.
+    SpatialIndex index_;
     // Lines first, so that the constraints, which point to them, go first.
     DrawingList<Line> lines_;
     DrawingList<Constraint> constraints_;
     std::int32_t serialCounter_ = 0;
     std::size_t invalidCount_ = 0;
+    // Scratch of the queries, kept for its capacity.
+    mutable std::vector<Line*> nearLines_;
+    mutable std::vector<Constraint*> nearConstraints_;
 };
 
 // A constraint of the given kind between the lines, not yet numbered nor part

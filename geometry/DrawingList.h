@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <list>
 #include <memory>
 
@@ -16,10 +18,14 @@ class DrawingListHook {
   public:
     // The list that holds the object, or nullptr.
     const DrawingList<T>* owningList() const { return owner_; }
+    // Grows front to back along the list that holds the object: comparing two
+    // objects' keys compares their places without walking the list.
+    std::uint64_t orderKey() const { return orderKey_; }
 
   private:
     friend class DrawingList<T>;
     const DrawingList<T>* owner_ = nullptr;
+    std::uint64_t orderKey_ = 0;
     typename std::list<std::unique_ptr<T>>::iterator position_{};
 };
 
@@ -79,6 +85,7 @@ class DrawingList {
         DrawingListHook<T>& hook = *raw;
         hook.position_ = items_.insert(at, std::move(item));
         hook.owner_ = this;
+        assignOrderKey(hook);
         return raw;
     }
 
@@ -114,6 +121,33 @@ class DrawingList {
     const_iterator end() const { return const_iterator(items_.end()); }
 
   private:
+    // Room left between neighbouring keys, so that an insertion in the middle
+    // nearly always finds a key between them.
+    static constexpr std::uint64_t keySpacing = std::uint64_t{1} << 24;
+
+    static DrawingListHook<T>& hookOf(const std::unique_ptr<T>& item) { return *item; }
+
+    void assignOrderKey(DrawingListHook<T>& hook) {
+        const auto at = hook.position_;
+        const std::uint64_t before = at == items_.begin() ? 0 : hookOf(*std::prev(at)).orderKey_;
+        const auto next = std::next(at);
+        if (next == items_.end()) {
+            if (before <= std::numeric_limits<std::uint64_t>::max() - keySpacing) {
+                hook.orderKey_ = before + keySpacing;
+                return;
+            }
+        } else {
+            const std::uint64_t after = hookOf(*next).orderKey_;
+            if (after - before >= 2) {
+                hook.orderKey_ = before + (after - before) / 2;
+                return;
+            }
+        }
+        // No room: number the whole list afresh.
+        std::uint64_t key = 0;
+        for (auto& item : items_) hookOf(item).orderKey_ = key += keySpacing;
+    }
+
     Storage items_;
 };
 

@@ -7,6 +7,17 @@
 namespace orlek {
 
 class Painter;
+class GraphicObject;
+
+// Told whenever an object's place on the canvas may have changed: where it
+// is drawn or where it is hit (the drawing's spatial index listens).
+class PlaceObserver {
+  public:
+    virtual void placeChanged(GraphicObject& object) = 0;
+
+  protected:
+    ~PlaceObserver() = default;
+};
 
 // The root of everything drawn and hit-tested. An object has serial id 0
 // until the drawing numbers it (Drawing::renumber); among numbered objects a
@@ -26,8 +37,17 @@ class GraphicObject {
     bool isSelected() const { return selected_; }
     std::int32_t serialId() const { return serialId_; }
 
+    // Set by the drawing that holds the object; nullptr outside one.
+    void setPlaceObserver(PlaceObserver* observer) { placeObserver_ = observer; }
+
+  protected:
+    void placeChanged() {
+        if (placeObserver_ != nullptr) placeObserver_->placeChanged(*this);
+    }
+
   private:
     friend class Drawing;  // the one place that hands out ids
+    PlaceObserver* placeObserver_ = nullptr;
     bool selected_ = false;
     std::int32_t serialId_ = 0;
 };

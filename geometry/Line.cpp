@@ -73,16 +73,23 @@ bool Line::isNearEndpoint(Point q) {
 bool Line::translate(Point delta) {
     p1_.add(delta);
     p2_.add(delta);
+    placeChanged();
     return true;
 }
 
 bool Line::moveEndpoint(int which, Point delta) {
-    if (Point* p = endpoint(which)) p->add(delta);
+    if (Point* p = endpoint(which)) {
+        p->add(delta);
+        placeChanged();
+    }
     return true;
 }
 
 bool Line::setEndpoint(int which, Point p) {
-    if (Point* target = endpoint(which)) target->assign(p);
+    if (Point* target = endpoint(which)) {
+        target->assign(p);
+        placeChanged();
+    }
     return true;
 }
 

@@ -18,6 +18,7 @@ class ParallelConstraint : public Constraint {
     void setMidpoints(Point midA, Point midB) {
         midA_ = midA;
         midB_ = midB;
+        placeChanged();
     }
 
   private:

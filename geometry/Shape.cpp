@@ -35,6 +35,7 @@ Point* Shape::otherEndpoint(int) {
 
 void Shape::setLabel(std::string_view text) {
     label_ = truncateUtf8(text, maxLabelBytes);
+    placeChanged();
 }
 
 std::uint8_t Shape::takeGrabbedEndpoint() {

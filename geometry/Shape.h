@@ -31,7 +31,12 @@ class Shape : public GraphicObject {
     virtual Point* endpoint(int which);
     virtual Point* otherEndpoint(int which);
 
-    void setWidth(std::uint8_t width) { width_ = width == 0 ? 1 : width; }
+    void setWidth(std::uint8_t width) {
+        const std::uint8_t kept = width == 0 ? 1 : width;
+        if (kept == width_) return;
+        width_ = kept;
+        placeChanged();
+    }
     std::uint8_t width() const { return width_; }
     void setColor(LineColor color) { color_ = color; }
     LineColor color() const { return color_; }

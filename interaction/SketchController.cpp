@@ -115,13 +115,10 @@ void SketchController::rightPress(Point point) {
     }
     // Hidden markers cannot be picked.
     if (!showConstraints_) return;
-    for (Constraint* constraint : drawing_.constraints()) {
-        if (constraint->isNear(point)) {
-            constraint->setSelected(true);
-            pen_.selectedConstraint = constraint;
-            redraw();
-            return;
-        }
+    if (Constraint* constraint = drawing_.firstConstraintNear(point)) {
+        constraint->setSelected(true);
+        pen_.selectedConstraint = constraint;
+        redraw();
     }
 }
 
@@ -230,10 +227,7 @@ void SketchController::endGesture(Point point) {
 }
 
 Line* SketchController::firstLineNear(Point point) const {
-    for (Line* line : drawing_.lines()) {
-        if (line->isNear(point)) return line;
-    }
-    return nullptr;
+    return drawing_.firstLineNear(point);
 }
 
 std::uint8_t SketchController::lineWidth() const {

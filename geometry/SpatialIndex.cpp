@@ -1,0 +1,305 @@
+// The drawing's uniform grid. A line is listed in the cells along it rather
+// than in every cell of its bounding box, so a long diagonal line costs
+// cells in proportion to its length.
+#include "geometry/SpatialIndex.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "geometry/ConnectionConstraint.h"
+#include "geometry/ParallelConstraint.h"
+
+namespace orlek {
+
+namespace {
+
+// Room around a line beyond its hit radius and half its width: grab squares
+// reach 3 pixels past an endpoint, and a walk pixel lies up to a pixel off the
+// ideal segment.
+constexpr std::int64_t lineMargin = 6;
+// A joint's ring has radius 8 and is drawn up to 2 pixels wide; it is hit up
+// to 7 pixels from its centre.
+constexpr std::int64_t jointReach = 12;
+// A parallel marker is hit within 2 pixels of its walk.
+constexpr std::int64_t parallelReach = 5;
+// Above the label's baseline and below it: room for any ordinary font.
+constexpr std::int64_t labelAscent = 40;
+constexpr std::int64_t labelDescent = 16;
+constexpr std::int64_t labelCharWidth = 7;  // as the line lays its label out
+// An object spanning more cells than this is kept aside and read by every
+// query (it was dragged far off the canvas).
+constexpr std::size_t maximumCells = 4096;
+
+std::int64_t cellOf(std::int64_t coordinate) {
+    const std::int64_t size = SpatialIndex::cellSize;
+    return coordinate >= 0 ? coordinate / size : -((-coordinate + size - 1) / size);
+}
+
+std::uint64_t cellKey(std::int64_t cx, std::int64_t cy) {
+    // Cells of int32 coordinates (with margins) fit 32 bits each.
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(cx)) << 32) |
+           static_cast<std::uint32_t>(cy);
+}
+
+// Adds the cells of a box; false when there would be too many.
+bool addBoxCells(const PixelBox& box, std::vector<std::uint64_t>& cells) {
+    const std::int64_t left = cellOf(box.left);
+    const std::int64_t right = cellOf(box.right);
+    const std::int64_t top = cellOf(box.top);
+    const std::int64_t bottom = cellOf(box.bottom);
+    if (static_cast<double>(right - left + 1) * static_cast<double>(bottom - top + 1) >
+        static_cast<double>(maximumCells)) {
+        return false;
+    }
+    for (std::int64_t cx = left; cx <= right; ++cx) {
+        for (std::int64_t cy = top; cy <= bottom; ++cy) cells.push_back(cellKey(cx, cy));
+    }
+    return true;
+}
+
+// Adds the cells within `reach` pixels (each axis) of the segment: column by
+// column of cells, the rows the segment passes through there; false when
+// there would be too many.
+bool addSegmentCells(Point a, Point b, std::int64_t reach, std::vector<std::uint64_t>& cells) {
+    const std::int64_t minX = std::min<std::int64_t>(a.x, b.x);
+    const std::int64_t maxX = std::max<std::int64_t>(a.x, b.x);
+    const std::int64_t minY = std::min<std::int64_t>(a.y, b.y);
+    const std::int64_t maxY = std::max<std::int64_t>(a.y, b.y);
+    const std::int64_t firstColumn = cellOf(minX - reach);
+    const std::int64_t lastColumn = cellOf(maxX + reach);
+    if (lastColumn - firstColumn + 1 > static_cast<std::int64_t>(maximumCells)) return false;
+    const auto yAt = [&](std::int64_t x) {
+        // The segment's y at x, for a segment that is not vertical.
+        const double t =
+            static_cast<double>(x - a.x) / static_cast<double>(std::int64_t{b.x} - a.x);
+        return static_cast<double>(a.y) + t * static_cast<double>(std::int64_t{b.y} - a.y);
+    };
+    for (std::int64_t column = firstColumn; column <= lastColumn; ++column) {
+        // The segment's pixels that reach into this column lie in x0..x1.
+        const std::int64_t x0 = std::max(minX, column * SpatialIndex::cellSize - reach);
+        const std::int64_t x1 = std::min(maxX, (column + 1) * SpatialIndex::cellSize - 1 + reach);
+        if (x0 > x1) continue;
+        std::int64_t low = minY;
+        std::int64_t high = maxY;
+        if (a.x != b.x) {
+            const double y0 = yAt(x0);
+            const double y1 = yAt(x1);
+            low = std::max(minY, static_cast<std::int64_t>(std::floor(std::min(y0, y1))));
+            high = std::min(maxY, static_cast<std::int64_t>(std::ceil(std::max(y0, y1))));
+        }
+        const std::int64_t firstRow = cellOf(low - reach);
+        const std::int64_t lastRow = cellOf(high + reach);
+        for (std::int64_t row = firstRow; row <= lastRow; ++row) {
+            cells.push_back(cellKey(column, row));
+            if (cells.size() > maximumCells) return false;
+        }
+    }
+    return true;
+}
+
+std::int64_t lineReach(const Line& line) {
+    return std::max<std::int64_t>(Line::hitRadius, line.width() / 2 + 1) + lineMargin;
+}
+
+PixelBox labelBox(const Line& line) {
+    if (line.label().empty()) return {};
+    const auto bytes = static_cast<std::int64_t>(line.label().size());
+    const std::int64_t x =
+        (static_cast<std::int64_t>(line.p1().x) + line.p2().x) / 2 - (bytes * labelCharWidth) / 2;
+    const std::int64_t y = (static_cast<std::int64_t>(line.p1().y) + line.p2().y) / 2;
+    return {x - lineMargin, y - labelAscent,
+            x + bytes * SpatialIndex::labelPixelsPerByte + lineMargin, y + labelDescent};
+}
+
+PixelBox aroundSegment(Point a, Point b, std::int64_t reach) {
+    return {std::min<std::int64_t>(a.x, b.x) - reach, std::min<std::int64_t>(a.y, b.y) - reach,
+            std::max<std::int64_t>(a.x, b.x) + reach, std::max<std::int64_t>(a.y, b.y) + reach};
+}
+
+}  // namespace
+
+PixelBox PixelBox::unitedWith(const PixelBox& other) const {
+    if (empty()) return other;
+    if (other.empty()) return *this;
+    return {std::min(left, other.left), std::min(top, other.top), std::max(right, other.right),
+            std::max(bottom, other.bottom)};
+}
+
+PixelBox SpatialIndex::footprintBox(const Line& line) {
+    return aroundSegment(line.p1(), line.p2(), lineReach(line)).unitedWith(labelBox(line));
+}
+
+PixelBox SpatialIndex::footprintBox(const Constraint& constraint) {
+    if (constraint.kind() == ConstraintKind::Connection) {
+        const Point j = static_cast<const ConnectionConstraint&>(constraint).joint();
+        return aroundSegment(j, j, jointReach);
+    }
+    if (constraint.kind() == ConstraintKind::Parallel) {
+        const auto& parallel = static_cast<const ParallelConstraint&>(constraint);
+        return aroundSegment(parallel.midA(), parallel.midB(), parallelReach);
+    }
+    return {};  // drawn nowhere and never hit
+}
+
+SpatialIndex::~SpatialIndex() {
+    clear();
+}
+
+void SpatialIndex::add(Line& line) {
+    remove(line);
+    Entry& entry = entries_[&line];
+    entry.isLine = true;
+    place(line, entry);
+    line.setPlaceObserver(this);
+}
+
+void SpatialIndex::add(Constraint& constraint) {
+    remove(constraint);
+    Entry& entry = entries_[&constraint];
+    entry.isLine = false;
+    place(constraint, entry);
+    constraint.setPlaceObserver(this);
+}
+
+void SpatialIndex::remove(GraphicObject& object) {
+    const auto found = entries_.find(&object);
+    if (found == entries_.end()) return;
+    unplace(object, found->second);
+    entries_.erase(found);
+    object.setPlaceObserver(nullptr);
+}
+
+void SpatialIndex::clear() {
+    for (auto& [object, entry] : entries_) {
+        const_cast<GraphicObject*>(object)->setPlaceObserver(nullptr);
+    }
+    entries_.clear();
+    lineCells_.clear();
+    markerCells_.clear();
+    oversizeLines_.clear();
+    oversizeMarkers_.clear();
+}
+
+void SpatialIndex::placeChanged(GraphicObject& object) {
+    const auto found = entries_.find(&object);
+    if (found == entries_.end()) return;
+    unplace(object, found->second);
+    place(object, found->second);
+}
+
+void SpatialIndex::place(GraphicObject& object, Entry& entry) {
+    entry.cells.clear();
+    bool fits = true;
+    if (entry.isLine) {
+        const auto& line = static_cast<const Line&>(object);
+        fits = addSegmentCells(line.p1(), line.p2(), lineReach(line), entry.cells);
+        const PixelBox label = labelBox(line);
+        if (fits && !label.empty()) fits = addBoxCells(label, entry.cells);
+    } else {
+        const PixelBox box = footprintBox(static_cast<const Constraint&>(object));
+        if (box.empty()) return;
+        const auto& constraint = static_cast<const Constraint&>(object);
+        if (constraint.kind() == ConstraintKind::Parallel) {
+            const auto& parallel = static_cast<const ParallelConstraint&>(constraint);
+            fits = addSegmentCells(parallel.midA(), parallel.midB(), parallelReach, entry.cells);
+        } else {
+            fits = addBoxCells(box, entry.cells);
+        }
+    }
+    auto& oversize = entry.isLine ? oversizeLines_ : oversizeMarkers_;
+    if (!fits) {
+        entry.cells.clear();
+        entry.oversize = true;
+        oversize.push_back(&object);
+        return;
+    }
+    std::sort(entry.cells.begin(), entry.cells.end());
+    entry.cells.erase(std::unique(entry.cells.begin(), entry.cells.end()), entry.cells.end());
+    Grid& grid = entry.isLine ? lineCells_ : markerCells_;
+    for (const std::uint64_t key : entry.cells) grid[key].push_back(&object);
+}
+
+void SpatialIndex::unplace(GraphicObject& object, Entry& entry) {
+    if (entry.oversize) {
+        auto& oversize = entry.isLine ? oversizeLines_ : oversizeMarkers_;
+        oversize.erase(std::find(oversize.begin(), oversize.end(), &object));
+        entry.oversize = false;
+        return;
+    }
+    Grid& grid = entry.isLine ? lineCells_ : markerCells_;
+    for (const std::uint64_t key : entry.cells) {
+        const auto cell = grid.find(key);
+        if (cell == grid.end()) continue;
+        auto& list = cell->second;
+        const auto it = std::find(list.begin(), list.end(), &object);
+        if (it != list.end()) {
+            *it = list.back();
+            list.pop_back();
+        }
+        if (list.empty()) grid.erase(cell);
+    }
+    entry.cells.clear();
+}
+
+template <class T>
+void SpatialIndex::collectAt(const Grid& grid, const std::vector<GraphicObject*>& oversize, Point p,
+                             std::vector<T*>& out) const {
+    out.clear();
+    if (const auto cell = grid.find(cellKey(cellOf(p.x), cellOf(p.y))); cell != grid.end()) {
+        for (GraphicObject* object : cell->second) out.push_back(static_cast<T*>(object));
+    }
+    for (GraphicObject* object : oversize) out.push_back(static_cast<T*>(object));
+}
+
+template <class T>
+void SpatialIndex::collectIn(const Grid& grid, const std::vector<GraphicObject*>& oversize,
+                             const PixelBox& box, std::vector<T*>& out) const {
+    out.clear();
+    if (box.empty()) return;
+    const std::int64_t left = cellOf(box.left);
+    const std::int64_t right = cellOf(box.right);
+    const std::int64_t top = cellOf(box.top);
+    const std::int64_t bottom = cellOf(box.bottom);
+    const double boxCells =
+        static_cast<double>(right - left + 1) * static_cast<double>(bottom - top + 1);
+    if (boxCells > static_cast<double>(grid.size())) {
+        // A box larger than the occupied grid: read the occupied cells.
+        for (const auto& [key, objects] : grid) {
+            const auto cx = static_cast<std::int32_t>(key >> 32);
+            const auto cy = static_cast<std::int32_t>(key & 0xFFFFFFFFu);
+            if (cx < left || cx > right || cy < top || cy > bottom) continue;
+            for (GraphicObject* object : objects) out.push_back(static_cast<T*>(object));
+        }
+    } else {
+        for (std::int64_t cx = left; cx <= right; ++cx) {
+            for (std::int64_t cy = top; cy <= bottom; ++cy) {
+                const auto cell = grid.find(cellKey(cx, cy));
+                if (cell == grid.end()) continue;
+                for (GraphicObject* object : cell->second) out.push_back(static_cast<T*>(object));
+            }
+        }
+    }
+    for (GraphicObject* object : oversize) out.push_back(static_cast<T*>(object));
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    // A cell is coarser than the box: keep what really reaches into it.
+    std::erase_if(out, [&box](const T* object) { return !footprintBox(*object).intersects(box); });
+}
+
+void SpatialIndex::linesAt(Point p, std::vector<Line*>& out) const {
+    collectAt(lineCells_, oversizeLines_, p, out);
+}
+
+void SpatialIndex::constraintsAt(Point p, std::vector<Constraint*>& out) const {
+    collectAt(markerCells_, oversizeMarkers_, p, out);
+}
+
+void SpatialIndex::linesIn(const PixelBox& box, std::vector<Line*>& out) const {
+    collectIn(lineCells_, oversizeLines_, box, out);
+}
+
+void SpatialIndex::constraintsIn(const PixelBox& box, std::vector<Constraint*>& out) const {
+    collectIn(markerCells_, oversizeMarkers_, box, out);
+}
+
+}  // namespace orlek

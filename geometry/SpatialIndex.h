@@ -1,0 +1,104 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "geometry/Constraint.h"
+#include "geometry/GraphicObject.h"
+#include "geometry/Line.h"
+#include "geometry/Point.h"
+
+namespace orlek {
+
+// A rectangle of canvas pixels, both edges included.
+struct PixelBox {
+    std::int64_t left = 0;
+    std::int64_t top = 0;
+    std::int64_t right = -1;
+    std::int64_t bottom = -1;
+
+    bool empty() const { return right < left || bottom < top; }
+    bool contains(Point p) const {
+        return p.x >= left && p.x <= right && p.y >= top && p.y <= bottom;
+    }
+    bool intersects(const PixelBox& other) const {
+        return !empty() && !other.empty() && left <= other.right && other.left <= right &&
+               top <= other.bottom && other.top <= bottom;
+    }
+    // The smallest box holding both (an empty box adds nothing).
+    PixelBox unitedWith(const PixelBox& other) const;
+
+    friend bool operator==(const PixelBox&, const PixelBox&) = default;
+};
+
+// Where the drawing's lines and markers are, in a uniform grid of cells, so
+// that picking at a point or repainting a region looks only at the objects
+// near it rather than at the whole drawing.
+//
+// An object is listed in every cell that its footprint touches: the pixels
+// where it is hit or drawn, with room to spare (line width, label, grab
+// squares, marker ring). It is listed again whenever it tells its
+// PlaceObserver that its place changed. An object whose footprint would span
+// very many cells (dragged far beyond the canvas) is kept in a short list
+// that every query reads instead.
+//
+// Not owning: the drawing adds and removes its objects here as it adds and
+// removes them.
+class SpatialIndex final : public PlaceObserver {
+  public:
+    static constexpr std::int64_t cellSize = 64;  // pixels
+
+    SpatialIndex() = default;
+    SpatialIndex(const SpatialIndex&) = delete;
+    SpatialIndex& operator=(const SpatialIndex&) = delete;
+    ~SpatialIndex();
+
+    void add(Line& line);
+    void add(Constraint& constraint);
+    void remove(GraphicObject& object);
+    void clear();
+
+    void placeChanged(GraphicObject& object) override;
+
+    // Lines and markers that may be near the point, in no order, each once.
+    void linesAt(Point p, std::vector<Line*>& out) const;
+    void constraintsAt(Point p, std::vector<Constraint*>& out) const;
+    // Lines and markers whose footprintBox meets the box, in no order, each
+    // once.
+    void linesIn(const PixelBox& box, std::vector<Line*>& out) const;
+    void constraintsIn(const PixelBox& box, std::vector<Constraint*>& out) const;
+
+    // Pixels around an object that its footprint covers: everything it draws
+    // or is hit at lies within this box (the label's text taken at up to
+    // labelPixelsPerByte pixels a byte).
+    static PixelBox footprintBox(const Line& line);
+    static PixelBox footprintBox(const Constraint& constraint);
+    static constexpr std::int64_t labelPixelsPerByte = 16;
+
+  private:
+    struct Entry {
+        bool isLine = true;
+        bool oversize = false;
+        std::vector<std::uint64_t> cells;
+    };
+    using Grid = std::unordered_map<std::uint64_t, std::vector<GraphicObject*>>;
+
+    void place(GraphicObject& object, Entry& entry);
+    void unplace(GraphicObject& object, Entry& entry);
+    template <class T>
+    void collectAt(const Grid& grid, const std::vector<GraphicObject*>& oversize, Point p,
+                   std::vector<T*>& out) const;
+    template <class T>
+    void collectIn(const Grid& grid, const std::vector<GraphicObject*>& oversize,
+                   const PixelBox& box, std::vector<T*>& out) const;
+
+    std::unordered_map<const GraphicObject*, Entry> entries_;
+    Grid lineCells_;
+    Grid markerCells_;
+    std::vector<GraphicObject*> oversizeLines_;
+    std::vector<GraphicObject*> oversizeMarkers_;
+};
+
+}  // namespace orlek

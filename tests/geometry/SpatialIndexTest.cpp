@@ -1,0 +1,209 @@
+// Picking and region queries go through the drawing's grid. Over random
+// sessions they must find exactly what a look at every line and constraint
+// finds: the first in drawing order within hit range, and every object near
+// any pixel of a region, in drawing order.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "geometry/Drawing.h"
+#include "geometry/SpatialIndex.h"
+#include "interaction/ControllerEvent.h"
+#include "interaction/HeadlessCanvas.h"
+#include "interaction/SketchController.h"
+#include "support/Trace.h"
+
+namespace orlek {
+namespace {
+
+Line* firstLineByScan(const Drawing& drawing, Point p) {
+    for (Line* line : drawing.lines()) {
+        if (line->isNear(p)) return line;
+    }
+    return nullptr;
+}
+
+Constraint* firstConstraintByScan(const Drawing& drawing, Point p) {
+    for (Constraint* constraint : drawing.constraints()) {
+        if (constraint->isNear(p)) return constraint;
+    }
+    return nullptr;
+}
+
+// Random gestures over a small canvas, so that lines cross, meet and pile up,
+// with drags far off the canvas now and then.
+class RandomSession {
+  public:
+    explicit RandomSession(unsigned seed) : random_(seed) {}
+
+    void step(SketchController& controller) {
+        const int choice = std::uniform_int_distribution<int>(0, 99)(random_);
+        if (choice < 45) {
+            stroke(controller);
+        } else if (choice < 80) {
+            drag(controller, choice < 78 ? 40 : 3000000);
+        } else if (choice < 87) {
+            controller.rightButtonPress(somewhere(), 1);
+            controller.rightRelease(controller.pen().currentPoint);
+            controller.rightButtonPress(controller.pen().currentPoint, 2);
+        } else if (choice < 93) {
+            ControllerEvent label;
+            label.kind = ControllerEvent::label;
+            label.text =
+                std::string(std::uniform_int_distribution<std::size_t>(0, 30)(random_), 'x');
+            applyEvent(controller, label);
+        } else if (choice < 97) {
+            ControllerEvent width;
+            width.kind = ControllerEvent::width;
+            width.penWidth = std::uniform_int_distribution<int>(1, 5)(random_);
+            applyEvent(controller, width);
+        } else if (choice < 99) {
+            controller.redraw();
+        } else {
+            controller.clearScreen();
+        }
+    }
+
+    Point somewhere() {
+        std::uniform_int_distribution<std::int32_t> x(-20, 420);
+        std::uniform_int_distribution<std::int32_t> y(-20, 320);
+        return {x(random_), y(random_)};
+    }
+
+    Point near(Point p, std::int32_t spread) {
+        std::uniform_int_distribution<std::int32_t> d(-spread, spread);
+        return {p.x + d(random_), p.y + d(random_)};
+    }
+
+    std::mt19937& random() { return random_; }
+
+  private:
+    void stroke(SketchController& controller) {
+        Point at = somewhere();
+        controller.leftButtonPress(at, 1);
+        for (int i = std::uniform_int_distribution<int>(1, 4)(random_); i > 0; --i) {
+            at = near(at, 120);
+            controller.motion(at);
+        }
+        controller.leftRelease(at);
+    }
+
+    void drag(SketchController& controller, std::int32_t spread) {
+        const Drawing& drawing = controller.drawing();
+        Point at = somewhere();
+        if (!drawing.lines().empty()) {
+            // Aim at a line's end or middle most of the time.
+            auto it = drawing.lines().begin();
+            std::advance(it, std::uniform_int_distribution<std::size_t>(
+                                 0, drawing.lines().size() - 1)(random_));
+            const Line* line = *it;
+            const int where = std::uniform_int_distribution<int>(0, 2)(random_);
+            at = near(where == 0 ? line->p1() : where == 1 ? line->p2() : line->midpoint(), 3);
+        }
+        controller.rightButtonPress(at, 1);
+        for (int i = std::uniform_int_distribution<int>(1, 3)(random_); i > 0; --i) {
+            at = near(at, spread);
+            controller.motion(at);
+        }
+        controller.rightRelease(at);
+    }
+
+    std::mt19937 random_;
+};
+
+TEST(SpatialIndex, PicksWhatAScanOfTheDrawingPicks) {
+    TraceSilencer quiet;
+    HeadlessCanvas canvas;
+    HeadlessSwitch button;
+    SketchController controller(canvas, button);
+    RandomSession session(31);
+    int linesPicked = 0;
+    int markersPicked = 0;
+    for (int step = 0; step < 400; ++step) {
+        session.step(controller);
+        const Drawing& drawing = controller.drawing();
+        for (int probe = 0; probe < 60; ++probe) {
+            Point p = session.somewhere();
+            if (!drawing.lines().empty() && probe % 2 == 0) {
+                const Line* line = drawing.lines().back();
+                p = session.near(probe % 4 == 0 ? line->p1() : line->midpoint(), 9);
+            }
+            const Line* expectedLine = firstLineByScan(drawing, p);
+            ASSERT_EQ(drawing.firstLineNear(p), expectedLine)
+                << "step " << step << " at " << p.x << "," << p.y;
+            const Constraint* expectedMarker = firstConstraintByScan(drawing, p);
+            ASSERT_EQ(drawing.firstConstraintNear(p), expectedMarker)
+                << "step " << step << " at " << p.x << "," << p.y;
+            linesPicked += expectedLine != nullptr;
+            markersPicked += expectedMarker != nullptr;
+        }
+    }
+    EXPECT_GT(linesPicked, 2000);
+    EXPECT_GT(markersPicked, 100);
+}
+
+TEST(SpatialIndex, ARegionListsEverythingNearAnyOfItsPixelsInDrawingOrder) {
+    TraceSilencer quiet;
+    HeadlessCanvas canvas;
+    HeadlessSwitch button;
+    SketchController controller(canvas, button);
+    RandomSession session(57);
+    for (int step = 0; step < 200; ++step) {
+        session.step(controller);
+        const Drawing& drawing = controller.drawing();
+        for (int probe = 0; probe < 5; ++probe) {
+            const Point corner = session.somewhere();
+            const auto size = std::uniform_int_distribution<std::int32_t>(0, 7)(session.random());
+            const PixelBox box{corner.x, corner.y, corner.x + size, corner.y + size};
+            const std::vector<Line*> lines = drawing.linesIn(box);
+            const std::vector<Constraint*> markers = drawing.constraintsIn(box);
+            ASSERT_TRUE(std::is_sorted(lines.begin(), lines.end(), [](Line* a, Line* b) {
+                return a->orderKey() < b->orderKey();
+            }));
+            for (std::int32_t x = corner.x; x <= corner.x + size; ++x) {
+                for (std::int32_t y = corner.y; y <= corner.y + size; ++y) {
+                    for (Line* line : drawing.lines()) {
+                        if (!line->isNear({x, y})) continue;
+                        ASSERT_NE(std::find(lines.begin(), lines.end(), line), lines.end())
+                            << "step " << step << " line " << line->serialId();
+                    }
+                    for (Constraint* marker : drawing.constraints()) {
+                        if (!marker->isNear({x, y})) continue;
+                        ASSERT_NE(std::find(markers.begin(), markers.end(), marker), markers.end())
+                            << "step " << step << " marker " << marker->serialId();
+                    }
+                }
+            }
+            // Everything listed is drawn or hit within its footprint.
+            for (Line* line : lines) ASSERT_TRUE(SpatialIndex::footprintBox(*line).intersects(box));
+        }
+    }
+}
+
+// Lines put into the middle of the list (as an undo puts them back) keep the
+// drawing order for picking.
+TEST(SpatialIndex, LinesPutBackInTheMiddleArePickedInListOrder) {
+    Drawing drawing;
+    Line* last = drawing.addLine(drawing.makeLine({0, 0}, {100, 0}));
+    LineRecord record;
+    record.serialId = 99;
+    record.p1 = {0, 2};
+    record.p2 = {100, 2};
+    Line* middle = drawing.addLine(record, last);
+    Line* first = drawing.addLine(record, middle);
+    EXPECT_EQ(drawing.firstLineNear({50, 1}), first);
+    drawing.removeLine(first);
+    EXPECT_EQ(drawing.firstLineNear({50, 1}), middle);
+    drawing.removeLine(middle);
+    EXPECT_EQ(drawing.firstLineNear({50, 1}), last);
+    // A line dragged to the end of the coordinate range is still found.
+    last->translate({2147483000, 0});
+    EXPECT_EQ(drawing.firstLineNear({2147483050, 0}), last);
+    EXPECT_EQ(drawing.firstLineNear({50, 0}), nullptr);
+}
+
+}  // namespace
+}  // namespace orlek
