@@ -31,6 +31,14 @@ foreach(library orlek_core orlek_replay_lib)
       -fno-omit-frame-pointer)
   endif()
 endforeach()
+# The invariant checks are the fuzzers' oracle, not code under test: their
+# sorts and lookups over every relation gave no useful feedback and, traced
+# comparison by comparison, cost a third of each run.
+set_source_files_properties(
+  ${CMAKE_SOURCE_DIR}/scene/DrawingInvariants.cpp
+  ${CMAKE_SOURCE_DIR}/interaction/ControllerInvariants.cpp
+  PROPERTIES COMPILE_OPTIONS
+  "-fno-sanitize-coverage=inline-8bit-counters,indirect-calls,trace-cmp,pc-table")
 # Programs built from those libraries in this folder need the runtimes too.
 if(TARGET orlek-replay)
   target_link_options(orlek-replay PRIVATE -fsanitize=fuzzer-no-link,${ORLEK_FUZZ_SANITIZERS})

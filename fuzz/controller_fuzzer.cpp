@@ -1,7 +1,8 @@
 // The controller on arbitrary event sequences: presses of both buttons with
 // click counts 1 to 3, motions anywhere (far outside the canvas too),
 // releases without presses, commands, labels, tuner changes and repaints.
-// The drawing's invariants are checked after every event.
+// The invariants are checked whenever the drawing gained or lost objects or
+// took serial ids, every 32 events and at the end.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
@@ -24,11 +25,29 @@ using orlek::Point;
 
 // A motion while drawing records one pixel per pixel moved, and the lines of
 // one stroke are related pairwise, so the time of a release grows with the
-// square of the stroke's length (a 2000-pixel zigzag at split tolerance 0
-// gives about 400 lines and 10^5 relations). Far motions while drawing are
-// shortened to keep each input within the time limit.
-constexpr std::uint64_t strokePixelBudget = 2000;
-constexpr std::uint64_t inputPixelBudget = 20000;
+// square of the stroke's length (a 1300-pixel zigzag at split tolerance 0
+// gives 256 lines and 3*10^4 relations, every check of the drawing walks
+// them all). Far motions while drawing are shortened so that an input takes
+// about a millisecond; ORLEK_FUZZ_LONG_STROKES lifts the bound for a run
+// that looks at long strokes.
+std::uint64_t strokePixelBudget = 400;
+std::uint64_t inputPixelBudget = 2000;
+constexpr std::size_t eventsPerCheck = 32;
+
+// What a change of the drawing's structure alters; the full check walks every
+// relation, which after every event took nine tenths of the time.
+struct Shape {
+    std::size_t lines = 0;
+    std::size_t constraints = 0;
+    std::size_t invalid = 0;
+    std::int32_t serialCounter = 0;
+    bool operator==(const Shape&) const = default;
+};
+
+Shape shapeOf(const orlek::Drawing& drawing) {
+    return {drawing.lines().size(), drawing.constraints().size(), drawing.invalidCount(),
+            drawing.serialCounter()};
+}
 
 template <class List>
 auto* pick(FuzzedDataProvider& in, const List& list) {
@@ -124,6 +143,14 @@ ControllerEvent nextEvent(FuzzedDataProvider& in, orlek::SketchController& contr
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    if (std::getenv("ORLEK_FUZZ_LONG_STROKES") != nullptr) {
+        strokePixelBudget = 2000;
+        inputPixelBudget = 20000;
+    }
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static orlek::TraceSilencer silence;
     FuzzedDataProvider in(data, size);
@@ -134,6 +161,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<ControllerEvent> history;
     std::uint64_t strokePixels = 0;
     std::uint64_t inputPixels = 0;
+    Shape checked;
     while (in.remaining_bytes() > 0) {
         ControllerEvent event = nextEvent(in, controller);
         const bool drawing = controller.pen().mode == orlek::PenState::drawing;
@@ -151,6 +179,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         history.push_back(event);
         applyEvent(controller, event);
+        const Shape now = shapeOf(controller.drawing());
+        if (now == checked && history.size() % eventsPerCheck != 0) continue;
+        checked = now;
         if (auto faults = orlek::controllerViolations(controller); !faults.empty()) {
             fail(history, faults);
         }

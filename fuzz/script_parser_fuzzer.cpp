@@ -1,6 +1,7 @@
 // The replay tool's script parser on arbitrary bytes. A script that parses
 // is also played through a replay session, with the drawing's invariants
-// checked after every event, and written out as SVG and JSON.
+// checked whenever its objects change, every 32 events and at the end, and
+// written out as SVG and JSON.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -20,10 +21,36 @@ using orlek::ScriptEvent;
 
 // Far motions while drawing record one pixel per pixel moved, and the lines
 // of one stroke are related pairwise: past these many stroke pixels (per
-// stroke, per input) the rest of a script is not played, to keep each input
-// within the time limit.
-constexpr std::uint64_t strokePixelBudget = 2000;
-constexpr std::uint64_t inputPixelBudget = 20000;
+// stroke, per input) the rest of a script is not played, so that an input
+// takes about a millisecond. ORLEK_FUZZ_LONG_STROKES lifts the bound for a
+// run that looks at long strokes.
+std::uint64_t strokePixelBudget = 400;
+std::uint64_t inputPixelBudget = 2000;
+constexpr std::size_t eventsPerCheck = 32;
+
+// What a change of the drawing's objects alters; the full check walks every
+// relation, which after every event took nine tenths of the time.
+struct Shape {
+    std::size_t lines = 0;
+    std::size_t constraints = 0;
+    std::size_t invalid = 0;
+    std::int32_t serialCounter = 0;
+    bool operator==(const Shape&) const = default;
+};
+
+Shape shapeOf(const orlek::Drawing& drawing) {
+    return {drawing.lines().size(), drawing.constraints().size(), drawing.invalidCount(),
+            drawing.serialCounter()};
+}
+
+[[noreturn]] void fail(const char* what, std::size_t lineNumber);
+
+void check(orlek::SketchController& controller, std::size_t lineNumber) {
+    if (auto faults = orlek::controllerViolations(controller); !faults.empty()) {
+        for (const auto& fault : faults) std::fprintf(stderr, "  %s\n", fault.c_str());
+        fail("broken invariant", lineNumber);
+    }
+}
 
 [[noreturn]] void fail(const char* what, std::size_t lineNumber) {
     std::fprintf(stderr, "script fault: %s (line %zu)\n", what, lineNumber);
@@ -57,6 +84,8 @@ void play(const orlek::Script& script) {
     orlek::SketchController& controller = session.controller();
     std::uint64_t strokePixels = 0;
     std::uint64_t inputPixels = 0;
+    std::size_t played = 0;
+    Shape checked;
     for (const ScriptEvent& event : script.events) {
         if (controller.pen().mode != orlek::PenState::drawing) strokePixels = 0;
         const bool extendsStroke =
@@ -70,15 +99,24 @@ void play(const orlek::Script& script) {
             if (strokePixels > strokePixelBudget || inputPixels > inputPixelBudget) break;
         }
         session.play(event);
-        if (auto faults = orlek::controllerViolations(controller); !faults.empty()) {
-            for (const auto& fault : faults) std::fprintf(stderr, "  %s\n", fault.c_str());
-            fail("broken invariant", event.lineNumber);
-        }
+        const Shape now = shapeOf(controller.drawing());
+        if (now == checked && ++played % eventsPerCheck != 0) continue;
+        checked = now;
+        check(controller, event.lineNumber);
     }
+    check(controller, 0);
     if (session.svg().empty() || session.json().empty()) fail("empty output", 0);
 }
 
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    if (std::getenv("ORLEK_FUZZ_LONG_STROKES") != nullptr) {
+        strokePixelBudget = 2000;
+        inputPixelBudget = 20000;
+    }
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static orlek::TraceSilencer silence;
