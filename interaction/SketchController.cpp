@@ -11,8 +11,12 @@ SketchController::SketchController(CanvasSurface& canvas, CommandSwitch& lineTex
     : canvas_(canvas),
       lineTextButton_(lineTextButton),
       parameters_(std::make_unique<RecognizerParameters>()),
+      switches_(std::make_unique<RecognitionSwitches>()),
       segmenter_(std::make_unique<StrokeSegmenter>(*parameters_)),
-      scene_(std::make_unique<Scene>(drawing_)) {}
+      scene_(std::make_unique<Scene>(drawing_)) {
+    segmenter_->setSwitches(*switches_);
+    scene_->setSwitches(*switches_);
+}
 
 // A stroke still being drawn goes with its unique_ptr.
 SketchController::~SketchController() = default;

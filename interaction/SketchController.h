@@ -66,6 +66,9 @@ class SketchController {
     // The stroke being drawn, or nullptr outside a left-button gesture.
     const Stroke* stroke() const { return stroke_.get(); }
     RecognizerParameters& parameters() { return *parameters_; }
+    // Refined mode and the kinds of relation looked for; the tuner and the
+    // command line set them, the next stroke reads them.
+    RecognitionSwitches& switches() { return *switches_; }
     StrokeSegmenter& segmenter() { return *segmenter_; }
     Scene& scene() { return *scene_; }
     const Drawing& drawing() const { return drawing_; }
@@ -86,6 +89,7 @@ class SketchController {
     CanvasSurface& canvas_;
     CommandSwitch& lineTextButton_;
     std::unique_ptr<RecognizerParameters> parameters_;
+    std::unique_ptr<RecognitionSwitches> switches_;
     std::unique_ptr<StrokeSegmenter> segmenter_;
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<Stroke> stroke_;

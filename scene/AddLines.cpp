@@ -1,6 +1,7 @@
 // The two moments the drawing changes shape: a finished stroke handed over,
 // and an endpoint drag let go. Both compare the changed lines with the
 // figure they are joined to, then beautify them.
+#include "geometry/ConnectionConstraint.h"
 #include "scene/Scene.h"
 #include "scene/StrokeContacts.h"
 #include "support/Trace.h"
@@ -15,8 +16,11 @@ void Scene::addLine(std::unique_ptr<Line> line) {
     }
     if (worklist_.empty()) return;
 
-    // Only the stroke's first line decides which figure it belongs to.
-    if (Line* touched = findConnectedLine(worklist_.front(), connectionTolerance)) {
+    // Only the stroke's first line decides which figure it belongs to; with
+    // joints off it belongs to none.
+    Line* touched =
+        switches_->joints ? findConnectedLine(worklist_.front(), connectionTolerance) : nullptr;
+    if (touched != nullptr) {
         joinedGroup_.clear();
         collectJoined(joinedGroup_, touched);
         clearLineMarks();
@@ -48,6 +52,7 @@ void Scene::addLine(std::unique_ptr<Line> line) {
     } else {
         recognizeRelations(drawing_.lines(), worklist_);
     }
+    if (switches_->refined && switches_->joints) closeFigure();
     trace() << "stevilo novih objektov: " << worklist_.size();
 
     // Each new line adapts to the lines before it, new ones included.
@@ -56,6 +61,18 @@ void Scene::addLine(std::unique_ptr<Line> line) {
     }
     newLines_.clear();
     worklist_.clear();
+}
+
+void Scene::closeFigure() {
+    if (worklist_.size() < 3) return;
+    Line* first = worklist_.front();
+    Line* last = worklist_.back();
+    if (!(last->p2() == first->p1())) return;
+    for (const Constraint* c : last->constraints()) {
+        if (c->kind() == ConstraintKind::Connection && c->otherLine(last) == first) return;
+    }
+    // The first line is the older: its endpoint 1 meets the last line's 2.
+    registerConstraint(std::make_unique<ConnectionConstraint>(first, last, 2));
 }
 
 Line* Scene::findConnectedLine(Line* line, double tolerance) {

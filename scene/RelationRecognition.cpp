@@ -49,6 +49,7 @@ void Scene::recognizeRelations(const DrawingList<Line>& existing, const std::vec
 }
 
 void Scene::registerStraightness(Line* line, bool announce) {
+    if (!switches_->axes) return;
     if (isNearlyHorizontal(line, straightTolerance)) {
         if (announce) trace() << "Horizontal!";
         registerConstraint(std::make_unique<HorizontalConstraint>(line));
@@ -65,15 +66,18 @@ void Scene::recognizeAgainst(const Lines& existing, Line* fresh) {
     // Only the step above can give the fresh line a vertical constraint, so
     // one look serves the whole loop, however many constraints it gains.
     const bool vertical = hasConstraintOfKind(fresh, ConstraintKind::Vertical);
+    const RecognitionSwitches& kinds = *switches_;
     for (Line* older : existing) {
-        if (const std::int32_t type = findConnection(older, fresh, connectionTolerance)) {
-            registerConstraint(std::make_unique<ConnectionConstraint>(older, fresh, type));
+        if (kinds.joints) {
+            if (const std::int32_t type = findConnection(older, fresh, connectionTolerance)) {
+                registerConstraint(std::make_unique<ConnectionConstraint>(older, fresh, type));
+            }
         }
-        if (looksParallel(older, fresh, parallelTolerance) && !vertical) {
+        if (kinds.parallels && looksParallel(older, fresh, parallelTolerance) && !vertical) {
             trace() << "Parallel!";
             registerConstraint(std::make_unique<ParallelConstraint>(older, fresh));
         }
-        if (similarLength(older, fresh, equalLengthTolerance)) {
+        if (kinds.lengths && similarLength(older, fresh, equalLengthTolerance)) {
             registerConstraint(std::make_unique<EqualLengthConstraint>(older, fresh));
         }
     }
@@ -96,13 +100,16 @@ void Scene::recognizeAmong(const std::vector<Line*>& fresh) {
 }
 
 void Scene::relatePair(Line* earlier, Line* later) {
-    if (const std::int32_t type = findConnection(earlier, later, connectionTolerance)) {
-        registerConstraint(std::make_unique<ConnectionConstraint>(earlier, later, type));
+    const RecognitionSwitches& kinds = *switches_;
+    if (kinds.joints) {
+        if (const std::int32_t type = findConnection(earlier, later, connectionTolerance)) {
+            registerConstraint(std::make_unique<ConnectionConstraint>(earlier, later, type));
+        }
     }
-    if (looksParallel(earlier, later, parallelTolerance)) {
+    if (kinds.parallels && looksParallel(earlier, later, parallelTolerance)) {
         registerConstraint(std::make_unique<ParallelConstraint>(earlier, later));
     }
-    if (similarLength(earlier, later, strokeEqualLengthTolerance)) {
+    if (kinds.lengths && similarLength(earlier, later, strokeEqualLengthTolerance)) {
         registerConstraint(std::make_unique<EqualLengthConstraint>(earlier, later));
     }
 }

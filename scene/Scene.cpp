@@ -6,7 +6,13 @@
 
 namespace orlek {
 
-Scene::Scene(Drawing& drawing) : drawing_(drawing) {}
+namespace {
+
+const RecognitionSwitches defaultSwitches;
+
+}  // namespace
+
+Scene::Scene(Drawing& drawing) : drawing_(drawing), switches_(&defaultSwitches) {}
 
 Constraint* Scene::registerConstraint(std::unique_ptr<Constraint> constraint) {
     return drawing_.addConstraint(std::move(constraint));

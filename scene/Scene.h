@@ -11,6 +11,7 @@
 #include "geometry/DrawingList.h"
 #include "geometry/Line.h"
 #include "support/Painter.h"
+#include "tuning/RecognitionSwitches.h"
 
 namespace orlek {
 
@@ -55,6 +56,12 @@ class Scene {
     // The drawing the scene works on.
     Drawing& drawing() { return drawing_; }
     const Drawing& drawing() const { return drawing_; }
+
+    // Which kinds of relation recognition looks for, and whether a stroke's
+    // lines that close on themselves are joined last to first; read at every
+    // recognition. Not owned, and it must outlive the scene. Until set, all
+    // kinds and the specified mode.
+    void setSwitches(const RecognitionSwitches& switches) { switches_ = &switches; }
 
     // ---- adding lines and revision after a drag ----------------------------
 
@@ -149,6 +156,10 @@ class Scene {
     // The three pair tests among the lines of one stroke.
     void relatePair(Line* earlier, Line* later);
     void registerStraightness(Line* line, bool announce);
+    // Refined mode: the stroke's lines go round a closed figure (the last
+    // ends where the first starts); they are joined there when recognition
+    // has not joined them.
+    void closeFigure();
     void splitMovedGroup();
     void rerecognizeMoved();
     // The revision's purge: marks invalid and takes out every constraint of
@@ -166,6 +177,7 @@ class Scene {
 
     Drawing& drawing_;
     Line* lastMoved_ = nullptr;
+    const RecognitionSwitches* switches_;
 
     std::vector<Line*> worklist_;
     std::vector<Line*> group_;

@@ -6,6 +6,7 @@
 #include <limits>
 #include <utility>
 
+#include "stroke/FigureRefinement.h"
 #include "stroke/LeastSquaresSums.h"
 #include "support/Trace.h"
 
@@ -32,10 +33,12 @@ std::int32_t toCoordinate(double value) {
     return static_cast<std::int32_t>(value);
 }
 
+const RecognitionSwitches defaultSwitches;
+
 }  // namespace
 
 StrokeSegmenter::StrokeSegmenter(const RecognizerParameters& parameters)
-    : parameters_(parameters) {}
+    : parameters_(parameters), switches_(&defaultSwitches) {}
 
 StrokeSegmenter::~StrokeSegmenter() = default;
 
@@ -44,9 +47,38 @@ bool StrokeSegmenter::segment(const Stroke& stroke) {
     if (auto line = fitStraightLine(parameters_.straightTolerance, stroke)) {
         lineQueue_.push(std::move(line));
     } else {
+        const std::size_t earlier = lineQueue_.size();
         findComplexLines();
+        if (switches_->refined) refineQueuedLines(earlier);
     }
     return true;
+}
+
+void StrokeSegmenter::refineQueuedLines(std::size_t earlier) {
+    // Lines a caller left in the queue stay in front, untouched.
+    std::vector<std::unique_ptr<Line>> before;
+    while (before.size() < earlier) before.push_back(lineQueue_.pop());
+    std::vector<std::unique_ptr<Line>> lines;
+    while (auto line = lineQueue_.pop()) lines.push_back(std::move(line));
+    // The pieces are consecutive: each starts where the one before ends.
+    std::vector<Point> polyline;
+    for (const auto& line : lines) polyline.push_back(line->p1());
+    if (!lines.empty()) polyline.push_back(lines.back()->p2());
+
+    if (const auto figure = refineClosedFigure(strokePoints_, polyline)) {
+        // The sides reuse the pieces' lines, so no serial id is spent on them.
+        const std::vector<Point>& corners = figure->corners;
+        lines.resize(corners.size());
+        for (auto& line : lines) {
+            if (!line) line = std::make_unique<Line>(Point{}, Point{});
+        }
+        for (std::size_t i = 0; i < corners.size(); ++i) {
+            lines[i]->setEndpoint(1, corners[i]);
+            lines[i]->setEndpoint(2, corners[(i + 1) % corners.size()]);
+        }
+    }
+    for (auto& line : before) lineQueue_.push(std::move(line));
+    for (auto& line : lines) lineQueue_.push(std::move(line));
 }
 
 std::unique_ptr<Line> StrokeSegmenter::nextLine() {

@@ -10,6 +10,7 @@
 #include "geometry/Point.h"
 #include "stroke/LineQueue.h"
 #include "stroke/Stroke.h"
+#include "tuning/RecognitionSwitches.h"
 #include "tuning/RecognizerParameters.h"
 
 namespace orlek {
@@ -34,6 +35,9 @@ class StrokeSegmenter {
     bool segment(const Stroke& stroke);
     // The oldest queued line, or nullptr when none is left. The caller owns it.
     std::unique_ptr<Line> nextLine();
+    // Where the refined mode is read, at every stroke; not owned, and it must
+    // outlive the segmenter. Until set, the specified mode alone.
+    void setSwitches(const RecognitionSwitches& switches) { switches_ = &switches; }
 
     // The steps of segment, open so that tests can drive them one at a time.
 
@@ -75,8 +79,13 @@ class StrokeSegmenter {
     void removeStraightCorners(CornerList& corners) const;
     void removeShortPieces(CornerList& corners) const;
     void queuePieces(const CornerList& corners);
+    // Refined mode: replaces the queued lines of a stroke that goes round a
+    // figure by the sides of that closed figure. The first `earlier` lines of
+    // the queue belong to an earlier stroke.
+    void refineQueuedLines(std::size_t earlier);
 
     const RecognizerParameters& parameters_;
+    const RecognitionSwitches* switches_;
     LineQueue lineQueue_;
     std::vector<Point> strokePoints_;
     // Largest |coordinate| in strokePoints_: picks the faster exact arithmetic.
