@@ -250,7 +250,8 @@ long OrlekWindow::onCmdLineText(FXObject*, FXSelector, void*) {
 }
 
 long OrlekWindow::onCmdTune(FXObject*, FXSelector, void*) {
-    TunerWindow tuner(this, controller->parameters(), controller->segmenter());
+    TunerWindow tuner(this, controller->parameters(), controller->segmenter(),
+                      &controller->switches());
     tuner.setX(getX() + 80);
     tuner.setY(getY() + 80);
     tuner.execute(PLACEMENT_DEFAULT);

@@ -8,13 +8,31 @@
 namespace {
 
 constexpr const char* usage =
-    "usage: orlek [--help] [--version] [toolkit options]\n"
+    "usage: orlek [--help] [--version] [--refine] [toolkit options]\n"
     "Draw freehand strokes with the left mouse button: each is cut into straight lines,\n"
     "and joints, horizontal and vertical lines, parallels and equal lengths are\n"
     "recognised and made exact. Trace lines go to standard output.\n"
     "  --help     show this text\n"
     "  --version  print the version\n"
+    "  --refine   start with the refined reading of hand-drawn figures on\n"
     "Toolkit options such as -display DISPLAY go to FOX. See orlek(1).\n";
+
+// Takes the program's own options out of the command line, which the toolkit
+// gets otherwise unchanged. Returns whether --refine was given.
+bool takeRefineOption(int& argc, char* argv[]) {
+    bool refine = false;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--refine") == 0) {
+            refine = true;
+        } else {
+            argv[kept++] = argv[i];
+        }
+    }
+    argv[kept] = nullptr;
+    argc = kept;
+    return refine;
+}
 
 }  // namespace
 
@@ -31,10 +49,13 @@ int main(int argc, char* argv[]) {
         }
     }
 
+    const bool refine = takeRefineOption(argc, argv);
     FX::FXApp application("Orlek", "");
     application.init(argc, argv);
     // The application owns and destroys the window.
-    new OrlekWindow(&application);
+    auto* window = new OrlekWindow(&application);
+    // The refined reading of figures from the start; the tuner can turn it off.
+    window->sketchController().switches().refined = refine;
 
     application.create();
     application.run();

@@ -196,7 +196,7 @@ DrawnStroke HandDrawnGenerator::make(DrawnKind kind) {
             Vec at{0, 0};
             corners.push_back(at);
             for (int i = 0; i < flanks; ++i) {
-                const double length = size * uniform(0.3, 0.5);
+                const double length = std::max(30.0, size * uniform(0.25, 0.35));
                 const double heading = i % 2 == 0 ? slant : -slant;
                 at = at + Vec{std::cos(heading), std::sin(heading)} * length;
                 corners.push_back(at);
@@ -218,8 +218,11 @@ DrawnStroke HandDrawnGenerator::make(DrawnKind kind) {
         rotation = 0.0;
     }
 
-    // Where the hand puts the corners: turned, off their place, started
-    // anywhere and drawn either way round.
+    // Where the hand puts the corners: about the figure's middle, turned, off
+    // their place, started anywhere and drawn either way round.
+    Vec middle;
+    for (const Vec& c : corners) middle = middle + c * (1.0 / static_cast<double>(corners.size()));
+    for (Vec& c : corners) c = c - middle;
     const Vec centre{400.0 + uniform(-100.0, 100.0), 300.0 + uniform(-50.0, 50.0)};
     std::vector<std::pair<double, double>> placed;
     for (const Vec& c : corners) {

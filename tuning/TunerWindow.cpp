@@ -17,6 +17,8 @@ FXDEFMAP(TunerWindow) TunerWindowMap[] = {
     FXMAPFUNC(SEL_LEFTBUTTONPRESS, TunerWindow::ID_PREVIEW_CANVAS, TunerWindow::onPreviewPress),
     FXMAPFUNC(SEL_LEFTBUTTONRELEASE, TunerWindow::ID_PREVIEW_CANVAS, TunerWindow::onPreviewSegment),
     FXMAPFUNC(SEL_MOTION, TunerWindow::ID_PREVIEW_CANVAS, TunerWindow::onPreviewMotion),
+    FXMAPFUNCS(SEL_COMMAND, TunerWindow::ID_REFINED, TunerWindow::ID_LENGTHS, TunerWindow::onCmdSwitch),
+    FXMAPFUNCS(SEL_UPDATE, TunerWindow::ID_REFINED, TunerWindow::ID_LENGTHS, TunerWindow::onUpdSwitch),
 };
 // clang-format on
 
@@ -51,6 +53,24 @@ FXVerticalFrame* addSection(FXShutter* shutter, const FXString& title, FXuint bo
     return column;
 }
 
+// The section of switches: a question over one check button per switch.
+FXVerticalFrame* addSwitchSection(FXShutter* shutter, const FXString& title,
+                                  const FXString& question) {
+    auto* item = new FXShutterItem(shutter, title, nullptr, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0,
+                                   0, 10, 10, 10, 10, 10, 10);
+    auto* row = new FXHorizontalFrame(
+        item->getContent(), LAYOUT_FILL_X | LAYOUT_FILL_Y | LAYOUT_CENTER_X | LAYOUT_CENTER_Y, 0, 0,
+        0, 0, 4, 4, 4, 4, 4, 4);
+    auto* box = new FXGroupBox(
+        row, FXString::null,
+        FRAME_RIDGE | LAYOUT_FILL_X | LAYOUT_FILL_Y | LAYOUT_CENTER_X | LAYOUT_CENTER_Y, 0, 0, 0, 0,
+        4, 4, 4, 4, 4, 4);
+    auto* column =
+        new FXVerticalFrame(box, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
+    new FXLabel(column, question, nullptr, LAYOUT_CENTER_X, 0, 0, 0, 0, 2, 2, 2, 2);
+    return column;
+}
+
 void addSlider(FXComposite* parent, FXDataTarget& target, FXint lowest, FXint highest) {
     auto* slider = new FXSlider(parent, &target, FXDataTarget::ID_VALUE,
                                 SLIDER_INSIDE_BAR | LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0);
@@ -60,10 +80,12 @@ void addSlider(FXComposite* parent, FXDataTarget& target, FXint lowest, FXint hi
 }  // namespace
 
 TunerWindow::TunerWindow(FXWindow* ownerWindow, orlek::RecognizerParameters& sharedParameters,
-                         orlek::StrokeSegmenter& sharedSegmenter)
+                         orlek::StrokeSegmenter& sharedSegmenter,
+                         orlek::RecognitionSwitches* sharedSwitches)
     : FXDialogBox(ownerWindow, "Orlek - AI", DECOR_TITLE | DECOR_BORDER | DECOR_RESIZE, 0, 0, 600,
                   500, 5, 5, 5, 5, 0, 0),
       parameters(&sharedParameters),
+      switches(sharedSwitches),
       connectionTarget(sharedParameters.connectionTolerance, this, ID_CONNECTION),
       angleTarget(sharedParameters.angleTolerance, this, ID_ANGLE),
       preview(std::make_unique<orlek::TunerPreview>(sharedSegmenter)),
@@ -91,6 +113,19 @@ TunerWindow::TunerWindow(FXWindow* ownerWindow, orlek::RecognizerParameters& sha
     // wholly on its chord, so every stroke is still cut at that setting.
     addSlider(recognizer, splitTarget, 0, 10);
     addSlider(recognizer, mergeTarget, 0, 5);
+
+    if (switches == nullptr) {
+        ownSwitches = std::make_unique<orlek::RecognitionSwitches>();
+        switches = ownSwitches.get();
+    }
+    auto* relations =
+        addSwitchSection(shutter, "Relations", "What should the recognizer look for?");
+    new FXCheckButton(relations, "Refined figures: round corners, gaps and hooks mended", this,
+                      ID_REFINED);
+    new FXCheckButton(relations, "Joints", this, ID_JOINTS);
+    new FXCheckButton(relations, "Horizontal and vertical lines", this, ID_AXES);
+    new FXCheckButton(relations, "Parallel lines", this, ID_PARALLELS);
+    new FXCheckButton(relations, "Equal lengths", this, ID_LENGTHS);
 
     new FXHorizontalSeparator(outer, SEPARATOR_GROOVE | LAYOUT_FILL_X, 0, 0, 0, 0, 10, 10, 10, 5);
     auto* buttons =
@@ -144,5 +179,36 @@ long TunerWindow::onPreviewSegment(FXObject*, FXSelector, void*) {
     FXDCWindow dc(previewCanvas);
     FoxPainter painter(dc);
     preview->segment(painter, previewCanvas->getWidth(), previewCanvas->getHeight());
+    return 1;
+}
+
+bool* TunerWindow::switchFor(FXSelector selector) const {
+    switch (FXSELID(selector)) {
+        case ID_REFINED:
+            return &switches->refined;
+        case ID_JOINTS:
+            return &switches->joints;
+        case ID_AXES:
+            return &switches->axes;
+        case ID_PARALLELS:
+            return &switches->parallels;
+        case ID_LENGTHS:
+            return &switches->lengths;
+        default:
+            return nullptr;
+    }
+}
+
+// A check button sends its new state as the message's data.
+long TunerWindow::onCmdSwitch(FXObject*, FXSelector selector, void* ptr) {
+    if (bool* value = switchFor(selector)) *value = reinterpret_cast<FXuval>(ptr) != 0;
+    return 1;
+}
+
+// The buttons show the record, whoever changed it.
+long TunerWindow::onUpdSwitch(FXObject* sender, FXSelector selector, void*) {
+    if (const bool* value = switchFor(selector)) {
+        sender->handle(this, FXSEL(SEL_COMMAND, *value ? ID_CHECK : ID_UNCHECK), nullptr);
+    }
     return 1;
 }

@@ -5,21 +5,26 @@
 #include <memory>
 
 #include "stroke/StrokeSegmenter.h"
+#include "tuning/RecognitionSwitches.h"
 #include "tuning/RecognizerParameters.h"
 #include "tuning/TunerPreview.h"
 
 // The modal tuner dialog: sliders bound to four of the shared tolerances,
-// pictures of what the Connection and Angle tolerances mean, and a scratch
-// canvas whose stroke is cut with the current split and merge tolerances.
+// pictures of what the Connection and Angle tolerances mean, a scratch
+// canvas whose stroke is cut with the current split and merge tolerances,
+// and check buttons for the refined mode and each kind of relation.
 // The sliders write straight into the shared record, so the main canvas
 // uses the new values for its next stroke however the dialog is closed.
 class TunerWindow : public FX::FXDialogBox {
     FXDECLARE(TunerWindow)
 
   public:
-    // Neither the record nor the segmenter is owned; both outlive the dialog.
+    // Neither the records nor the segmenter are owned; they outlive the
+    // dialog. Without shared switches the check buttons work on a record of
+    // the dialog's own, which nothing else reads.
     TunerWindow(FX::FXWindow* ownerWindow, orlek::RecognizerParameters& sharedParameters,
-                orlek::StrokeSegmenter& sharedSegmenter);
+                orlek::StrokeSegmenter& sharedSegmenter,
+                orlek::RecognitionSwitches* sharedSwitches = nullptr);
     ~TunerWindow() override;
 
     enum {
@@ -30,6 +35,11 @@ class TunerWindow : public FX::FXDialogBox {
         ID_PREVIEW_CANVAS,
         ID_SPLIT,
         ID_MERGE,
+        ID_REFINED,
+        ID_JOINTS,
+        ID_AXES,
+        ID_PARALLELS,
+        ID_LENGTHS,
         ID_LAST
     };
 
@@ -39,12 +49,20 @@ class TunerWindow : public FX::FXDialogBox {
     long onPreviewPress(FX::FXObject*, FX::FXSelector, void*);
     long onPreviewMotion(FX::FXObject*, FX::FXSelector, void*);
     long onPreviewSegment(FX::FXObject*, FX::FXSelector, void*);
+    long onCmdSwitch(FX::FXObject*, FX::FXSelector, void*);
+    long onUpdSwitch(FX::FXObject*, FX::FXSelector, void*);
 
   protected:
     TunerWindow() = default;
 
   private:
+    // The switch a check button's message id stands for.
+    bool* switchFor(FX::FXSelector selector) const;
+
     orlek::RecognizerParameters* parameters = nullptr;
+    orlek::RecognitionSwitches* switches = nullptr;
+    std::unique_ptr<orlek::RecognitionSwitches> ownSwitches;
+
     // Widgets belong to the dialog's widget tree.
     FX::FXCanvas* connectionCanvas = nullptr;
     FX::FXDataTarget connectionTarget;

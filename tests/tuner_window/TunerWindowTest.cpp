@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "stroke/StrokeSegmenter.h"
+#include "tuning/RecognitionSwitches.h"
 #include "tuning/RecognizerParameters.h"
 #include "tuning/TunerWindow.h"
 
@@ -95,7 +96,7 @@ TEST_F(TunerWindowTest, SlidersShowTheValuesInForceWhenOpened) {
     EXPECT_EQ(shown, (std::vector<int>{7, 0, 9, 3}));
 }
 
-TEST_F(TunerWindowTest, BuildsTheThreeSectionsWithTheirTextsAndCanvases) {
+TEST_F(TunerWindowTest, BuildsTheFourSectionsWithTheirTextsAndCanvases) {
     TunerWindow tuner(&owner, parameters, segmenter);
     EXPECT_STREQ(tuner.getTitle().text(), "Orlek - AI");
     EXPECT_EQ(tuner.getWidth(), 600);
@@ -107,17 +108,19 @@ TEST_F(TunerWindowTest, BuildsTheThreeSectionsWithTheirTextsAndCanvases) {
     for (auto* item : find<FX::FXShutterItem>(&tuner)) {
         titles.emplace_back(item->getButton()->getText().text());
     }
-    EXPECT_EQ(titles, (std::vector<std::string>{"Connection", "Angle", "Recognizer"}));
+    EXPECT_EQ(titles, (std::vector<std::string>{"Connection", "Angle", "Recognizer", "Relations"}));
 
     // Buttons are labels too; the shutter titles and OK come with them.
     std::vector<std::string> labels;
     for (auto* label : find<FX::FXLabel>(&tuner)) {
-        if (dynamic_cast<FX::FXButton*>(label) == nullptr)
+        if (dynamic_cast<FX::FXButton*>(label) == nullptr &&
+            dynamic_cast<FX::FXCheckButton*>(label) == nullptr)
             labels.emplace_back(label->getText().text());
     }
-    EXPECT_EQ(labels, (std::vector<std::string>{"Kaj je zate se stik crt?",
-                                                "Kaj je zate se navpicna/vodoravna crta?",
-                                                "Set the recognizer parameters."}));
+    EXPECT_EQ(labels,
+              (std::vector<std::string>{
+                  "Kaj je zate se stik crt?", "Kaj je zate se navpicna/vodoravna crta?",
+                  "Set the recognizer parameters.", "What should the recognizer look for?"}));
 
     std::vector<FX::FXSelector> canvasMessages;
     for (auto* canvas : find<FX::FXCanvas>(&tuner)) {
@@ -135,6 +138,41 @@ TEST_F(TunerWindowTest, BuildsTheThreeSectionsWithTheirTextsAndCanvases) {
     ASSERT_EQ(okButtons.size(), 1u);
     EXPECT_EQ(okButtons[0]->getTarget(), &tuner);
     EXPECT_EQ(okButtons[0]->getSelector(), FX::FXSelector(FX::FXDialogBox::ID_ACCEPT));
+}
+
+// The fourth section, top to bottom: refined mode, then each kind.
+const bool orlek::RecognitionSwitches::*const switchFields[] = {
+    &orlek::RecognitionSwitches::refined, &orlek::RecognitionSwitches::joints,
+    &orlek::RecognitionSwitches::axes, &orlek::RecognitionSwitches::parallels,
+    &orlek::RecognitionSwitches::lengths};
+
+TEST_F(TunerWindowTest, CheckButtonsShowAndSetTheirSwitchOnly) {
+    orlek::RecognitionSwitches switches;
+    switches.axes = false;
+    TunerWindow tuner(&owner, parameters, segmenter, &switches);
+    const auto buttons = find<FX::FXCheckButton>(&tuner);
+    ASSERT_EQ(buttons.size(), std::size(switchFields));
+
+    std::vector<bool> shown;
+    for (auto* button : buttons) {
+        button->handle(button, FXSEL(FX::SEL_UPDATE, 0), nullptr);
+        shown.push_back(button->getCheck() == TRUE);
+    }
+    EXPECT_EQ(shown, (std::vector<bool>{false, true, false, true, true}));
+
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        SCOPED_TRACE(i);
+        const orlek::RecognitionSwitches before = switches;
+        const bool wanted = !(switches.*switchFields[i]);
+        // As a click does: the button changes and tells its target.
+        buttons[i]->setCheck(wanted ? TRUE : FALSE, TRUE);
+        EXPECT_EQ(switches.*switchFields[i], wanted);
+        for (const auto field : switchFields) {
+            if (field != switchFields[i]) {
+                EXPECT_EQ(switches.*field, before.*field);
+            }
+        }
+    }
 }
 
 }  // namespace

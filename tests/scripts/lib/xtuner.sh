@@ -67,13 +67,14 @@ xtn_viewable_leaves() {
     done
 }
 
-# The three section titles, in creation order (window ids grow with it).
+# The four section titles, in creation order (window ids grow with it).
 xtn_title_leaf() {
     local index
     case $1 in
     connection) index=1 ;;
     angle) index=2 ;;
     recognizer) index=3 ;;
+    relations) index=4 ;;
     *) xt_die "no section $1" ;;
     esac
     local id rest
