@@ -6,14 +6,11 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
-#include "geometry/Constraint.h"
-#include "geometry/DrawingList.h"
-#include "geometry/Line.h"
 #include "handdrawn/HandDrawnStrokes.h"
 #include "handdrawn/StrokeOutcome.h"
-#include "scene/Scene.h"
 #include "stroke/StrokeSegmenter.h"
 #include "support/Trace.h"
 

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "geometry/Constraint.h"
-#include "geometry/DrawingList.h"
+#include "geometry/Drawing.h"
 #include "geometry/Line.h"
 #include "scene/Scene.h"
 #include "stroke/StrokeSegmenter.h"
@@ -28,17 +28,17 @@ bool joinedAtEnds(const Line* a, const Line* b) {
 StrokeOutcome recognizeDrawnStroke(const std::vector<Point>& positions,
                                    const RecognitionSwitches& switches) {
     RecognizerParameters parameters;
-    DrawingList<Line> lines;
-    DrawingList<Constraint> constraints;
+    Drawing drawing;
     StrokeSegmenter segmenter(parameters);
     segmenter.setSwitches(switches);
-    Scene scene(parameters, lines, constraints);
+    Scene scene(drawing);
     scene.setSwitches(switches);
 
     // As the window hands a released stroke over.
     const Stroke stroke = strokeThrough(positions);
     segmenter.segment(stroke);
     while (std::unique_ptr<Line> line = segmenter.nextLine()) {
+        drawing.renumber(*line);
         if (line->length() <= 0.0) continue;
         scene.addLine(std::move(line));
     }
@@ -46,7 +46,7 @@ StrokeOutcome recognizeDrawnStroke(const std::vector<Point>& positions,
 
     StrokeOutcome outcome;
     std::vector<const Line*> drawn;
-    for (const Line* line : lines) {
+    for (const Line* line : drawing.lines()) {
         drawn.push_back(line);
         outcome.lines.push_back({line->p1(), line->p2()});
     }

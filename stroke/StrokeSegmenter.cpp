@@ -66,7 +66,7 @@ void StrokeSegmenter::refineQueuedLines(std::size_t earlier) {
     if (!lines.empty()) polyline.push_back(lines.back()->p2());
 
     if (const auto figure = refineClosedFigure(strokePoints_, polyline)) {
-        // The sides reuse the pieces' lines, so no serial id is spent on them.
+        // The sides reuse the pieces' lines; the pieces left over are dropped.
         const std::vector<Point>& corners = figure->corners;
         lines.resize(corners.size());
         for (auto& line : lines) {

@@ -9,12 +9,11 @@
 #include <vector>
 
 #include "geometry/Constraint.h"
-#include "geometry/DrawingList.h"
+#include "geometry/Drawing.h"
 #include "geometry/Line.h"
 #include "scene/Scene.h"
 #include "support/Trace.h"
 #include "tuning/RecognitionSwitches.h"
-#include "tuning/RecognizerParameters.h"
 
 namespace orlek {
 namespace {
@@ -37,16 +36,15 @@ class SwitchesTest : public ::testing::Test {
     // Constraints in the drawing by kind, 1 to 5.
     std::array<int, 6> countByKind() const {
         std::array<int, 6> counts{};
-        for (const Constraint* c : constraints) ++counts[static_cast<std::size_t>(c->kind())];
+        for (const Constraint* c : drawing.constraints())
+            ++counts[static_cast<std::size_t>(c->kind())];
         return counts;
     }
 
     const TraceSilencer silence;
-    RecognizerParameters parameters;
     RecognitionSwitches switches;
-    DrawingList<Line> lines;
-    DrawingList<Constraint> constraints;
-    Scene scene{parameters, lines, constraints};
+    Drawing drawing;
+    Scene scene{drawing};
 };
 
 // A square slightly off, as a stroke of four lines: every kind holds.
@@ -66,8 +64,7 @@ class EachSwitch : public SwitchesTest, public ::testing::WithParamInterface<Swi
 TEST_P(EachSwitch, OffRemovesOnlyItsKind) {
     stroke(square);
     const std::array<int, 6> allOn = countByKind();
-    lines.clear();
-    constraints.clear();
+    drawing.clear();
 
     switches.*(GetParam().flag) = false;
     stroke(square);
