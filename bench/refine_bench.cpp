@@ -3,10 +3,14 @@
 // meant, then the cost of one long stroke in each mode.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "handdrawn/HandDrawnStrokes.h"
@@ -17,8 +21,13 @@
 namespace orlek {
 namespace {
 
-constexpr std::array<std::uint32_t, 5> seeds{1, 2, 3, 4, 5};
-constexpr int strokesPerKindAndSeed = 100;
+// Which strokes the table is measured on; --first-seed=N, --seeds=N and
+// --strokes=N (per kind and seed) choose others.
+struct TableOptions {
+    std::uint32_t firstSeed = 1;
+    int seeds = 5;
+    int strokesPerKindAndSeed = 100;
+};
 
 struct Tally {
     int strokes = 0;
@@ -51,12 +60,12 @@ void printRow(const char* name, const Tally& t, bool closed, bool axis) {
                 percent(t.meant[1], t.strokes), percent(t.unchanged, t.strokes));
 }
 
-void printQualityTable() {
+void printQualityTable(const TableOptions& options) {
     const TraceSilencer silence;
     std::array<Tally, drawnKindCount> byKind{};
-    for (const std::uint32_t seed : seeds) {
-        HandDrawnGenerator generator(seed);
-        for (int i = 0; i < strokesPerKindAndSeed * drawnKindCount; ++i) {
+    for (int s = 0; s < options.seeds; ++s) {
+        HandDrawnGenerator generator(options.firstSeed + static_cast<std::uint32_t>(s));
+        for (int i = 0; i < options.strokesPerKindAndSeed * drawnKindCount; ++i) {
             const DrawnStroke drawn = generator.next();
             Tally& t = byKind[static_cast<std::size_t>(drawn.kind)];
             ++t.strokes;
@@ -76,9 +85,10 @@ void printQualityTable() {
     }
 
     std::printf(
-        "Generated strokes: %zu seeds x %d per kind and seed; shares in %%, "
+        "Generated strokes: seeds %u to %u, %d per kind and seed; shares in %%, "
         "specified | refined\n",
-        seeds.size(), strokesPerKindAndSeed);
+        options.firstSeed, options.firstSeed + static_cast<std::uint32_t>(options.seeds) - 1,
+        options.strokesPerKindAndSeed);
     std::printf("%-17s %5s  %13s  %13s  %13s  %13s  %6s\n", "kind", "n", "right count", "closed",
                 "all axis", "count+closed", "same");
     Tally figures;
@@ -157,9 +167,29 @@ BENCHMARK(BM_RecognizeLongSquare)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)
 }  // namespace orlek
 
 int main(int argc, char** argv) {
+    // The table's own options, taken out before the benchmark library looks.
+    orlek::TableOptions options;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        const auto value = [&](std::string_view name) -> std::optional<long> {
+            if (arg.substr(0, name.size()) != name) return std::nullopt;
+            return std::strtol(argv[i] + name.size(), nullptr, 10);
+        };
+        if (const auto v = value("--first-seed=")) {
+            options.firstSeed = static_cast<std::uint32_t>(*v);
+        } else if (const auto n = value("--seeds=")) {
+            options.seeds = static_cast<int>(std::max(1L, *n));
+        } else if (const auto m = value("--strokes=")) {
+            options.strokesPerKindAndSeed = static_cast<int>(std::max(1L, *m));
+        } else {
+            argv[kept++] = argv[i];
+        }
+    }
+    argc = kept;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    orlek::printQualityTable();
+    orlek::printQualityTable(options);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
