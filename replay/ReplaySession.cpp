@@ -44,6 +44,9 @@ void ReplaySession::play(const ScriptEvent& event) {
         case Kind::setColor:
             controller_.setPenColor(event.color);
             break;
+        case Kind::tune:
+            controller_.switches().*(switchSettings[event.setting].field) = event.value != 0;
+            break;
         case Kind::expose:
             controller_.redraw();
             break;

@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cstdio>
 
+#include "tuning/RecognitionSwitches.h"
+
 namespace orlek {
 
 namespace {
@@ -80,8 +82,10 @@ class LineParser {
             return expectFields(1, "expose");
         }
         if (word == "cmd") return parseCommand(event);
+        if (word == "tune") return parseTune(event);
         if (word == "canvas") return "canvas must come before the first event";
-        return "unknown event " + quoted(word) + " (expected press, release, motion, cmd, expose)";
+        return "unknown event " + quoted(word) +
+               " (expected press, release, motion, cmd, expose, tune)";
     }
 
     std::string parseCanvas(int& width, int& height) {
@@ -102,6 +106,28 @@ class LineParser {
     }
 
   private:
+    std::string parseTune(ScriptEvent& event) {
+        if (auto error = expectFields(3, "tune NAME VALUE"); !error.empty()) return error;
+        const std::string_view name = fields_.items[1];
+        for (std::size_t i = 0; i < std::size(switchSettings); ++i) {
+            if (name != switchSettings[i].name) continue;
+            std::int64_t value = 0;
+            if (auto error = parseInRange(2, switchSettings[i].name, 0, 1, value); !error.empty()) {
+                return error;
+            }
+            event.kind = ScriptEvent::Kind::tune;
+            event.setting = static_cast<std::uint8_t>(i);
+            event.value = static_cast<int>(value);
+            return {};
+        }
+        std::string names;
+        for (const SwitchSetting& setting : switchSettings) {
+            names += names.empty() ? "" : ", ";
+            names += setting.name;
+        }
+        return "unknown setting " + quoted(name) + " (expected " + names + ")";
+    }
+
     std::string parsePointerButton(ScriptEvent& event, ScriptEvent::Kind kind) {
         const bool press = kind == ScriptEvent::Kind::press;
         if (auto error = expectFields(4, press ? "press BUTTON X Y" : "release BUTTON X Y");

@@ -25,6 +25,7 @@ struct ScriptEvent {
         setWidth,  // width
         setColor,  // color
         expose,    // a full repaint of the canvas
+        tune,      // a tuner switch set: setting, value
     };
     enum class Button : std::uint8_t { left, right };
 
@@ -34,6 +35,8 @@ struct ScriptEvent {
     std::uint8_t width = 0;
     LineColor color;
     Point point;
+    std::uint8_t setting = 0;    // tune: index into switchSettings
+    int value = 0;               // tune: 0 or 1
     std::size_t lineNumber = 0;  // where the event stands in the script, from 1
 
     friend bool operator==(const ScriptEvent&, const ScriptEvent&) = default;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 namespace orlek {
 
 // What the recogniser looks for, beside its tolerances. Like the tolerances
@@ -16,6 +18,18 @@ struct RecognitionSwitches {
     bool lengths = true;    // nearly equal lengths
 
     friend bool operator==(const RecognitionSwitches&, const RecognitionSwitches&) = default;
+};
+
+// What a script's "tune NAME 0|1" sets among the switches, by name.
+struct SwitchSetting {
+    std::string_view name;
+    bool RecognitionSwitches::*field;
+};
+
+inline constexpr SwitchSetting switchSettings[] = {
+    {"refine", &RecognitionSwitches::refined},  {"joints", &RecognitionSwitches::joints},
+    {"axes", &RecognitionSwitches::axes},       {"parallels", &RecognitionSwitches::parallels},
+    {"lengths", &RecognitionSwitches::lengths},
 };
 
 }  // namespace orlek

@@ -4,6 +4,7 @@
 #include <sstream>
 #include <string>
 
+#include "geometry/Constraint.h"
 #include "replay/ReplaySession.h"
 #include "replay/ScriptParser.h"
 #include "support/Trace.h"
@@ -88,6 +89,31 @@ TEST(ReplaySession, CommandsSetThePen) {
     session.playAll(parsed("cmd color 0 255 255\ncmd width 4\n").events);
     EXPECT_EQ(session.controller().pen().color, LineColor(0, 255, 255));
     EXPECT_EQ(session.controller().pen().width, 4);
+}
+
+// The switches a script sets reach the next stroke: the refined mode closes
+// a square drawn with a gap; with joints off nothing is joined at all.
+TEST(ReplaySession, TuneSetsTheSwitchesForTheNextStroke) {
+    TraceSilencer quiet;
+    const char* square =
+        "press L 100 100\nmotion 300 100\nmotion 300 300\nmotion 100 300\n"
+        "motion 100 114\nrelease L 100 114\n";
+    const auto joints = [](const SketchController& controller) {
+        int count = 0;
+        for (const Constraint* c : controller.drawing().constraints()) {
+            count += c->kind() == ConstraintKind::Connection ? 1 : 0;
+        }
+        return count;
+    };
+    ReplaySession session(800, 600);
+    session.playAll(parsed(std::string("tune refine 1\n") + square).events);
+    EXPECT_TRUE(session.controller().switches().refined);
+    EXPECT_EQ(session.controller().drawing().lines().size(), 4u);
+    EXPECT_EQ(joints(session.controller()), 4);
+
+    session.playAll(parsed(std::string("cmd clear\ntune joints 0\n") + square).events);
+    EXPECT_EQ(session.controller().drawing().lines().size(), 4u);
+    EXPECT_EQ(joints(session.controller()), 0);
 }
 
 // Like a fresh start of the program, every session numbers from 1.

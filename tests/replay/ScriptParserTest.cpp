@@ -72,6 +72,20 @@ TEST(ScriptParser, ReadsEveryEventKindWithItsLineNumber) {
     EXPECT_EQ(result.script.canvasHeight, 600);
 }
 
+TEST(ScriptParser, ReadsEverySwitchOfTune) {
+    const ParseResult result =
+        parseScript("tune refine 1\ntune joints 0\ntune axes 1\ntune parallels 0\ntune lengths 1");
+    ASSERT_TRUE(result.ok()) << result.error->message;
+    ASSERT_EQ(result.script.events.size(), 5u);
+    for (std::size_t i = 0; i < 5; ++i) {
+        const ScriptEvent& e = result.script.events[i];
+        EXPECT_EQ(e.kind, Kind::tune);
+        EXPECT_EQ(e.setting, i);
+        EXPECT_EQ(e.value, i % 2 == 0 ? 1 : 0);
+        EXPECT_EQ(e.lineNumber, i + 1);
+    }
+}
+
 TEST(ScriptParser, CanvasSizeComesBeforeTheFirstEvent) {
     const ParseResult result = parseScript("# size first\ncanvas 1 32767\nexpose\n");
     ASSERT_TRUE(result.ok());
@@ -111,9 +125,17 @@ struct BadLine {
 
 TEST(ScriptParser, NamesTheFirstMalformedLineAndWhatIsWrong) {
     const BadLine cases[] = {
-        {"jump 1 2", 1, "unknown event 'jump' (expected press, release, motion, cmd, expose)"},
+        {"jump 1 2", 1,
+         "unknown event 'jump' (expected press, release, motion, cmd, expose, tune)"},
         {"expose\nPRESS L 1 2", 2,
-         "unknown event 'PRESS' (expected press, release, motion, cmd, expose)"},
+         "unknown event 'PRESS' (expected press, release, motion, cmd, expose, tune)"},
+        {"tune refine", 1, "missing field: expected tune NAME VALUE"},
+        {"tune refine 1 2", 1, "extra field '2': expected tune NAME VALUE"},
+        {"tune refine 2", 1, "refine '2' is outside 0..1"},
+        {"tune lengths -1", 1, "lengths '-1' is outside 0..1"},
+        {"tune joints on", 1, "'on' is not an integer"},
+        {"tune split 3", 1,
+         "unknown setting 'split' (expected refine, joints, axes, parallels, lengths)"},
         {"press X 1 2", 1, "unknown button 'X' (expected L, L2, L3, R, R2, R3)"},
         {"press L4 1 2", 1, "unknown button 'L4' (expected L, L2, L3, R, R2, R3)"},
         {"release L2 1 2", 1, "unknown button 'L2' (expected L or R)"},
@@ -149,7 +171,7 @@ TEST(ScriptParser, NamesTheFirstMalformedLineAndWhatIsWrong) {
         {"cmd width 6", 1, "width '6' is outside 1..5"},
         {"# size\nmotion 1 1\ncanvas 10 10", 3, "canvas must come before the first event"},
         {"press\x01 1 2", 1,
-         "unknown event 'press\\x01' (expected press, release, motion, cmd, expose)"},
+         "unknown event 'press\\x01' (expected press, release, motion, cmd, expose, tune)"},
         {"expose\n\n\nmotion 1", 4, "missing field: expected motion X Y"},
     };
     for (const BadLine& c : cases) {
@@ -164,8 +186,9 @@ TEST(ScriptParser, NamesTheFirstMalformedLineAndWhatIsWrong) {
 TEST(ScriptParser, QuotesLongWordsShortened) {
     const ParseResult result = parseScript(std::string(1000, 'z') + " 1 2");
     ASSERT_FALSE(result.ok());
-    EXPECT_EQ(result.error->message, "unknown event '" + std::string(40, 'z') +
-                                         "...' (expected press, release, motion, cmd, expose)");
+    EXPECT_EQ(result.error->message,
+              "unknown event '" + std::string(40, 'z') +
+                  "...' (expected press, release, motion, cmd, expose, tune)");
 }
 
 TEST(ScriptParser, NulBytesAreJustBadBytes) {
