@@ -14,6 +14,7 @@
 #include "replay/ReplaySession.h"
 #include "replay/ScriptParser.h"
 #include "support/Trace.h"
+#include "tuning/RecognitionSwitches.h"
 
 namespace {
 
@@ -76,6 +77,10 @@ void checkEvent(const ScriptEvent& event, std::size_t previousLine, std::size_t 
     }
     if (event.kind == ScriptEvent::Kind::setColor && !inPalette(event.color)) {
         fail("colour outside the palette", line);
+    }
+    if (event.kind == ScriptEvent::Kind::tune &&
+        (event.setting >= std::size(orlek::switchSettings) || event.value < 0 || event.value > 1)) {
+        fail("a switch setting or value out of range", line);
     }
 }
 
