@@ -48,9 +48,9 @@ file(GLOB ORLEK_FUZZ_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/fuzz/*_fuzzer
 foreach(src ${ORLEK_FUZZ_SOURCES})
   get_filename_component(name ${src} NAME_WE)
   string(REGEX REPLACE "_fuzzer$" "" name ${name})
-  # The replay tool's parser lives in its own library once it exists.
+  # The replay tool's parser and the journal live in its own library.
   set(extra_libraries)
-  if(name STREQUAL "script_parser")
+  if(name STREQUAL "script_parser" OR name STREQUAL "journal_recovery")
     if(NOT TARGET orlek_replay_lib)
       message(STATUS "Fuzzer ${name} skipped: no replay library yet")
       continue()

@@ -3,9 +3,13 @@
 # fixed seed (strokes, right drags far outside the canvas, single, double
 # and triple clicks of both buttons, presses of one button while the other
 # is held, toolbar and palette clicks, the line text dialog and the tuner
-# opened, used and closed with Escape). Now and then, and at the end, the
+# opened, used and closed with Escape, undo and redo keys, and, where the
+# program has them, drawings saved, opened and exported through their
+# dialogs in a temporary folder). Now and then, and at the end, the
 # program must answer a right press on the canvas with "desni klik"; Quit
 # must end it with status 0, and a sanitized build must report nothing.
+# CI runs the default; a longer run, outside CI:
+#   ORLEK_MONKEY_EVENTS=5000 ORLEK_MONKEY_SECONDS=900 x_monkey.sh BUILD_DIR
 # Usage: x_monkey.sh BUILD_DIR
 # Env:   ORLEK_MONKEY_SEED (default 1618), ORLEK_MONKEY_EVENTS (default 3000),
 #        ORLEK_MONKEY_SECONDS: no new actions after this long (default 240)
@@ -32,7 +36,14 @@ SEED=${ORLEK_MONKEY_SEED:-1618}
 EVENT_GOAL=${ORLEK_MONKEY_EVENTS:-3000}
 TIME_LIMIT=${ORLEK_MONKEY_SECONDS:-240}
 TEXT_TITLE='^Enter line text$'
+FILE_TITLES='^(Save drawing|Open drawing|Export picture|Orlek)$'
 RANDOM=$SEED
+# Drawings and pictures go to the test's own folder; a program without
+# documents gets no file actions.
+FILES=0
+HAS_FILES=0
+grep -q 'Save drawing' "$XT_BUILD/orlek" && HAS_FILES=1
+SAVED=
 
 xt_start_program
 CLEAR=$(xt_toolbar_button clear)
@@ -45,6 +56,7 @@ for n in 1 2 3 4 5 6 7 8; do COLORS+=("$(xt_color_button "$n")"); done
 for n in 1 2 3 4 5; do WIDTHS+=("$(xt_width_button "$n")"); done
 
 EVENTS=0
+KEYS=0
 ACTIONS=0
 SETTLES=0
 DIALOGS=0
@@ -116,11 +128,98 @@ settle() {
 # settle click: close it first.
 close_stray_dialog() {
     local dialog
-    dialog=$(xdotool search --onlyvisible --name "$TEXT_TITLE" 2>/dev/null | head -n 1)
-    if [ -n "$dialog" ]; then
-        xdotool windowfocus --sync "$dialog" key Escape
-        sleep 0.3
+    for title in "$TEXT_TITLE" "$FILE_TITLES"; do
+        dialog=$(xdotool search --onlyvisible --name "$title" 2>/dev/null | head -n 1)
+        if [ -n "$dialog" ]; then
+            xdotool windowfocus --sync "$dialog" key Escape
+            sleep 0.3
+        fi
+    done
+}
+
+# Undo and redo from the keyboard, a few in a row, mixed with what the mouse
+# queued before them.
+undo_keys() {
+    flush
+    xdotool windowfocus --sync "$XT_WINDOW" 2>/dev/null || true
+    local i n
+    rnd 1 4
+    n=$REPLY
+    for ((i = 0; i < n; i++)); do
+        rnd 0 2
+        case $REPLY in
+        0 | 1) xdotool key ctrl+z ;;
+        *) xdotool key ctrl+y ;;
+        esac
+        sleep 0.02
+    done
+    KEYS=$((KEYS + n))
+    EVENTS=$((EVENTS + n))
+}
+
+# A file dialog: the name typed into its text field, Return, and the dialog
+# (and any message box after it) gone.
+file_dialog() {
+    local title=$1 name=$2 dialog field box
+    dialog=$(timeout "$XT_TIMEOUT" xdotool search --sync --onlyvisible --name "^$title\$" |
+        head -n 1)
+    [ -n "$dialog" ] || xt_die "the '$title' dialog did not open"
+    xdotool windowfocus --sync "$dialog"
+    rnd 0 4
+    if [ "$REPLY" -eq 0 ]; then
+        xdotool key Escape
+    else
+        field=$(xt_leaf_windows "$dialog" | awk '$3 == 23 && $2 > 200' | head -n 1)
+        xt_click_leaf "$field"
+        xdotool key --delay 20 End shift+Home BackSpace
+        xdotool type --delay 10 "$name"
+        sleep 0.1
+        xdotool key Return
     fi
+    for _ in $(seq 100); do
+        xdotool search --onlyvisible --name "^$title\$" >/dev/null || break
+        sleep 0.05
+    done
+    xdotool search --onlyvisible --name "^$title\$" >/dev/null &&
+        xt_die "the '$title' dialog stayed open"
+    box=$(xdotool search --onlyvisible --name '^Orlek$' 2>/dev/null | head -n 1)
+    if [ -n "$box" ]; then
+        xdotool windowfocus --sync "$box" key Return
+        sleep 0.2
+    fi
+}
+
+# Save, save as, export or open, in the test's folder.
+files() {
+    flush
+    xdotool windowfocus --sync "$XT_WINDOW" 2>/dev/null || true
+    rnd 0 3
+    case $REPLY in
+    0)
+        xdotool key ctrl+shift+s
+        file_dialog "Save drawing" "$XT_WORK/monkey-$FILES.orlek.json"
+        [ -f "$XT_WORK/monkey-$FILES.orlek.json" ] && SAVED=$XT_WORK/monkey-$FILES.orlek.json
+        ;;
+    1)
+        if [ -n "$SAVED" ]; then
+            xdotool key ctrl+o
+            file_dialog "Open drawing" "$SAVED"
+        else
+            xdotool key ctrl+s
+            file_dialog "Save drawing" "$XT_WORK/monkey-first.orlek.json"
+            [ -f "$XT_WORK/monkey-first.orlek.json" ] && SAVED=$XT_WORK/monkey-first.orlek.json
+        fi
+        ;;
+    *)
+        local kind=png
+        rnd 0 2
+        [ "$REPLY" -eq 0 ] && kind=pdf
+        xdotool key ctrl+e
+        file_dialog "Export picture" "$XT_WORK/monkey-$FILES.$kind"
+        ;;
+    esac
+    FILES=$((FILES + 1))
+    settle
 }
 
 click_leaf() {
@@ -306,7 +405,8 @@ while [ "$EVENTS" -lt "$EVENT_GOAL" ] && [ $((SECONDS - started)) -lt "$TIME_LIM
     4[5-9] | 5[0-9]) clicks ;;
     6[0-4]) crossed_buttons ;;
     6[5-9] | 7[0-4]) wander ;;
-    7[5-9] | 8[0-9]) command ;;
+    7[5-9] | 8[0-6]) command ;;
+    8[7-9]) undo_keys ;;
     9[0-5])
         # Enter line text with whatever is selected: it may open or not.
         settle
@@ -321,7 +421,11 @@ while [ "$EVENTS" -lt "$EVENT_GOAL" ] && [ $((SECONDS - started)) -lt "$TIME_LIM
             DIALOGS=$((DIALOGS + 1))
         fi
         ;;
-    9[6-8]) line_text_dialog ;;
+    9[6-7]) line_text_dialog ;;
+    98)
+        # With a program that has documents, a file.
+        if [ "$HAS_FILES" -eq 1 ]; then files; else undo_keys; fi
+        ;;
     *) tuner ;;
     esac
     ACTIONS=$((ACTIONS + 1))
@@ -333,7 +437,8 @@ flush
 xdotool mouseup 1 mouseup 3 2>/dev/null || true
 settle
 xt_log "seed $SEED: $EVENTS events in $ACTIONS actions, $DIALOGS line text dialogs," \
-    "$TUNERS tuner sessions, $SETTLES answered checks, $((SECONDS - started)) s"
+    "$TUNERS tuner sessions, $KEYS undo and redo keys, $FILES file dialogs," \
+    "$SETTLES answered checks, $((SECONDS - started)) s"
 
 xt_quit
 xt_pass
