@@ -1,6 +1,7 @@
 // The controller on arbitrary event sequences: presses of both buttons with
 // click counts 1 to 3, motions anywhere (far outside the canvas too),
-// releases without presses, commands, labels, tuner changes and repaints.
+// releases without presses, commands, labels, tuner changes (tolerances,
+// refined mode, relation switches) and repaints.
 // The invariants are checked whenever the drawing gained or lost objects or
 // took serial ids, every 32 events and at the end.
 #include <fuzzer/FuzzedDataProvider.h>
@@ -122,6 +123,11 @@ ControllerEvent nextEvent(FuzzedDataProvider& in, orlek::SketchController& contr
         case ControllerEvent::tune:
             event.split = static_cast<float>(in.ConsumeIntegralInRange(0, 10));
             event.merge = static_cast<float>(in.ConsumeIntegralInRange(0, 5));
+            if (in.ConsumeBool()) {
+                const auto bits = in.ConsumeIntegral<std::uint8_t>();
+                event.switches = {(bits & 1) != 0, (bits & 2) == 0, (bits & 4) == 0,
+                                  (bits & 8) == 0, (bits & 16) == 0};
+            }
             break;
         default:
             break;

@@ -43,6 +43,7 @@ void applyEvent(SketchController& controller, const ControllerEvent& event) {
         case ControllerEvent::tune:
             controller.parameters().splitTolerance = event.split;
             controller.parameters().mergeTolerance = event.merge;
+            controller.switches() = event.switches;
             break;
         case ControllerEvent::kindCount:
             break;
@@ -76,7 +77,12 @@ std::string describeEvent(const ControllerEvent& event) {
             text << " " << event.text.size() << " bytes";
             break;
         case ControllerEvent::tune:
-            text << " split " << event.split << " merge " << event.merge;
+            text << " split " << event.split << " merge " << event.merge
+                 << (event.switches.refined ? " refined" : "")
+                 << (event.switches.joints ? "" : " no-joints")
+                 << (event.switches.axes ? "" : " no-axes")
+                 << (event.switches.parallels ? "" : " no-parallels")
+                 << (event.switches.lengths ? "" : " no-lengths");
             break;
         default:
             break;

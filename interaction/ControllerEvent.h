@@ -5,12 +5,13 @@
 #include "geometry/LineColor.h"
 #include "geometry/Point.h"
 #include "interaction/SketchController.h"
+#include "tuning/RecognitionSwitches.h"
 
 namespace orlek {
 
 // One thing the main window can do to the controller: a canvas event, a
 // toolbar or palette command, a label from the line text dialog, or new
-// tolerances from the tuner's sliders. Long runs and fuzzers replay these
+// tolerances and switches from the tuner. Long runs and fuzzers replay these
 // exactly as the window's handlers would.
 struct ControllerEvent {
     enum Kind {
@@ -38,6 +39,7 @@ struct ControllerEvent {
     std::string text;    // label
     float split = 6.0f;  // tune: the Recognizer sliders (0..10, 0..5)
     float merge = 1.0f;
+    RecognitionSwitches switches;  // tune: refined mode and the relation switches
 };
 
 // Delivers the event as the main window's handler for it would.
