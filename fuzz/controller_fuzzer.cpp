@@ -1,7 +1,7 @@
 // The controller on arbitrary event sequences: presses of both buttons with
 // click counts 1 to 3, motions anywhere (far outside the canvas too),
 // releases without presses, commands, labels, tuner changes (tolerances,
-// refined mode, relation switches) and repaints.
+// refined mode, relation switches), undo, redo and repaints.
 // The invariants are checked whenever the drawing gained or lost objects or
 // took serial ids, every 32 events and at the end.
 #include <fuzzer/FuzzedDataProvider.h>
@@ -85,8 +85,8 @@ Point anyPoint(FuzzedDataProvider& in, orlek::SketchController& controller) {
 
 ControllerEvent nextEvent(FuzzedDataProvider& in, orlek::SketchController& controller) {
     ControllerEvent event;
-    const int choice = in.ConsumeIntegralInRange(0, 31);
-    if (choice < 12 || choice >= 30) {
+    const int choice = in.ConsumeIntegralInRange(0, 33);
+    if (choice < 12 || choice >= 32) {
         event.kind = ControllerEvent::motion;
     } else if (choice < 15) {
         event.kind = ControllerEvent::leftPress;

@@ -215,6 +215,33 @@ void Drawing::removeLine(Line* line) {
     lines_.remove(line);
 }
 
+void Drawing::rewrite(Line& line, const LineRecord& record) {
+    line.serialId_ = record.serialId;
+    line.setEndpoint(1, record.p1);
+    line.setEndpoint(2, record.p2);
+    line.setColor(record.color);
+    line.setWidth(record.width);
+    line.setLabel(record.label);
+}
+
+void Drawing::rewrite(Constraint& constraint, const ConstraintRecord& record) {
+    constraint.serialId_ = record.serialId;
+    if (contains(&constraint) && constraint.invalid != record.invalid) {
+        if (record.invalid == 1) {
+            ++invalidCount_;
+        } else if (constraint.invalid == 1 && invalidCount_ > 0) {
+            --invalidCount_;
+        }
+    }
+    constraint.applied = record.applied;
+    constraint.invalid = record.invalid;
+    if (constraint.kind() == ConstraintKind::Connection) {
+        static_cast<ConnectionConstraint&>(constraint).setJoint(record.anchorA);
+    } else if (constraint.kind() == ConstraintKind::Parallel) {
+        static_cast<ParallelConstraint&>(constraint).setMidpoints(record.anchorA, record.anchorB);
+    }
+}
+
 void Drawing::clear() {
     index_.clear();
     constraints_.clear();

@@ -142,6 +142,13 @@ class Drawing {
     // Destroys the line and every constraint listed with it (the constraints
     // also when the line itself is not part of the drawing).
     void removeLine(Line* line);
+    // Gives a line of the drawing the id, endpoints and style of the record,
+    // in place, so that its constraints stay listed with it. The selection
+    // and the serial counter are left alone.
+    void rewrite(Line& line, const LineRecord& record);
+    // Gives a constraint of the drawing the id, marks and marker anchors of
+    // the record, in place; its kind and lines stay.
+    void rewrite(Constraint& constraint, const ConstraintRecord& record);
     // Empties the drawing; the serial counter stays.
     void clear();
 

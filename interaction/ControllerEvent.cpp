@@ -45,6 +45,12 @@ void applyEvent(SketchController& controller, const ControllerEvent& event) {
             controller.parameters().mergeTolerance = event.merge;
             controller.switches() = event.switches;
             break;
+        case ControllerEvent::undo:
+            controller.undo();
+            break;
+        case ControllerEvent::redo:
+            controller.redo();
+            break;
         case ControllerEvent::kindCount:
             break;
     }
@@ -53,7 +59,8 @@ void applyEvent(SketchController& controller, const ControllerEvent& event) {
 std::string describeEvent(const ControllerEvent& event) {
     static const char* const names[] = {
         "left press", "right press", "left release", "right release", "motion", "clear", "show",
-        "hide",       "colour",      "width",        "repaint",       "label",  "tune"};
+        "hide",       "colour",      "width",        "repaint",       "label",  "tune",
+        "undo",       "redo"};
     std::ostringstream text;
     text << names[event.kind];
     switch (event.kind) {

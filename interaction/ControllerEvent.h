@@ -28,6 +28,8 @@ struct ControllerEvent {
         repaint,
         label,
         tune,
+        undo,
+        redo,
         kindCount
     };
 

@@ -39,6 +39,8 @@ void SketchController::rightButtonPress(Point point, int clickCount) {
 
 void SketchController::leftPress(Point point) {
     if (pen_.pressed) return;
+    // A change made outside the controller's own gestures and commands is a step of its own.
+    history_.record();
     for (Line* line : drawing_.lines()) line->setSelected(false);
     lineTextButton_.setEnabled(false);
     deselectConstraints();
@@ -84,6 +86,7 @@ void SketchController::leftRelease(Point point) {
     if (!pen_.pressed || pen_.mode != PenState::drawing || pen_.doubleClicked) return;
     endGesture(point);
     drawStrokePiece();
+    std::vector<LineRecord> cut;
     if (stroke_ && segmenter_->segment(*stroke_)) {
         const std::uint8_t width = lineWidth();
         while (std::unique_ptr<Line> line = segmenter_->nextLine()) {
@@ -93,16 +96,19 @@ void SketchController::leftRelease(Point point) {
             if (line->length() <= 0.0) continue;
             line->setColor(pen_.color);
             line->setWidth(width);
+            cut.push_back(recordOf(*line));
             scene_->addLine(std::move(line));
         }
         scene_->addLine(nullptr);
     }
     stroke_.reset();
     redraw();
+    history_.recordStroke(cut);
 }
 
 void SketchController::rightPress(Point point) {
     if (pen_.pressed) return;
+    history_.record();
     startGesture(PenState::dragging, point);
     trace() << "desni klik";
 
@@ -133,6 +139,7 @@ void SketchController::rightDoubleClick(Point point) {
     pen_.doubleClicked = true;
     if (Line* line = firstLineNear(point)) scene_->removeLine(line);
     redraw();
+    history_.record();
 }
 
 void SketchController::rightRelease(Point point) {
@@ -149,6 +156,7 @@ void SketchController::rightRelease(Point point) {
     if (scene_->lastMoved() != nullptr) scene_->reviseAfterDrag();
     deselectConstraints();
     redraw();
+    history_.record();
 }
 
 void SketchController::setConstraintsShown(bool shown) {
@@ -159,16 +167,21 @@ void SketchController::setConstraintsShown(bool shown) {
 void SketchController::setPenColor(LineColor color) {
     pen_.color = color;
     redraw();
+    // The repaint restyles the selected line: one step with the command.
+    history_.record();
 }
 
 void SketchController::setPenWidth(int width) {
     pen_.width = width;
     redraw();
+    // The repaint restyles the selected line: one step with the command.
+    history_.record();
 }
 
 void SketchController::setLineText(std::string_view text) {
     LineTextEditing(drawing_.lines()).accept(text);
     redraw();
+    history_.record();
 }
 
 void SketchController::clearScreen() {
@@ -177,8 +190,32 @@ void SketchController::clearScreen() {
     pen_.draggedLine = nullptr;
     pen_.draggedEnd = 0;
     pen_.selectedConstraint = nullptr;
+    history_.record();
     scene_->clear();
     lineTextButton_.setEnabled(false);
+    history_.record();
+}
+
+bool SketchController::undo() {
+    if (pen_.pressed || !history_.undo()) return false;
+    afterHistoryStep();
+    return true;
+}
+
+bool SketchController::redo() {
+    if (pen_.pressed || !history_.redo()) return false;
+    afterHistoryStep();
+    return true;
+}
+
+void SketchController::afterHistoryStep() {
+    // A repaint gives the selected line the pen's style; the pen it had
+    // then is the one it shows.
+    if (const Line* line = selectedLine()) {
+        pen_.color = line->color();
+        pen_.width = line->width();
+    }
+    lineTextButton_.setEnabled(selectedLine() != nullptr);
     redraw();
 }
 

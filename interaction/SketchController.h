@@ -7,6 +7,7 @@
 #include "geometry/Constraint.h"
 #include "geometry/Drawing.h"
 #include "geometry/Line.h"
+#include "history/UndoHistory.h"
 #include "interaction/CanvasSurface.h"
 #include "interaction/CommandSwitch.h"
 #include "interaction/PenState.h"
@@ -59,6 +60,14 @@ class SketchController {
 
     bool constraintsShown() const { return showConstraints_; }
 
+    // Takes back the last step of the drawing, or does again the last one
+    // taken back, and repaints; nothing during a gesture or when there is no
+    // such step. A selected line brings back the pen it was drawn with, so
+    // that the repaint keeps its style.
+    bool undo();
+    bool redo();
+    UndoHistory& history() { return history_; }
+
     // The first selected line in drawing order, or nullptr.
     Line* selectedLine() const;
 
@@ -83,9 +92,12 @@ class SketchController {
     Line* firstLineNear(Point point) const;
     // The pen width as a line stores it.
     std::uint8_t lineWidth() const;
+    // After undo or redo: the pen of the selected line, the text button, a repaint.
+    void afterHistoryStep();
 
     // The drawing itself; declared first so that it outlives the scene.
     Drawing drawing_;
+    UndoHistory history_{drawing_};
     CanvasSurface& canvas_;
     CommandSwitch& lineTextButton_;
     std::unique_ptr<RecognizerParameters> parameters_;

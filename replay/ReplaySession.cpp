@@ -50,6 +50,12 @@ void ReplaySession::play(const ScriptEvent& event) {
         case Kind::expose:
             controller_.redraw();
             break;
+        case Kind::undo:
+            controller_.undo();
+            break;
+        case Kind::redo:
+            controller_.redo();
+            break;
     }
 }
 

@@ -160,7 +160,8 @@ class LineParser {
     }
 
     std::string parseCommand(ScriptEvent& event) {
-        if (fields_.count < 2) return "missing field: cmd takes clear, show, hide, width or color";
+        if (fields_.count < 2)
+            return "missing field: cmd takes clear, show, hide, width, color, undo or redo";
         const std::string_view name = fields_.items[1];
         struct Plain {
             std::string_view name;
@@ -171,6 +172,8 @@ class LineParser {
             {"clear", ScriptEvent::Kind::clear, "cmd clear"},
             {"show", ScriptEvent::Kind::show, "cmd show"},
             {"hide", ScriptEvent::Kind::hide, "cmd hide"},
+            {"undo", ScriptEvent::Kind::undo, "cmd undo"},
+            {"redo", ScriptEvent::Kind::redo, "cmd redo"},
         };
         for (const Plain& plain : plainCommands) {
             if (name == plain.name) {
@@ -207,7 +210,8 @@ class LineParser {
             event.color = *inPalette;
             return {};
         }
-        return "unknown command " + quoted(name) + " (expected clear, show, hide, width, color)";
+        return "unknown command " + quoted(name) +
+               " (expected clear, show, hide, width, color, undo, redo)";
     }
 
     std::string expectFields(std::size_t wanted, std::string_view usage) const {

@@ -26,6 +26,8 @@ struct ScriptEvent {
         setColor,  // color
         expose,    // a full repaint of the canvas
         tune,      // a tuner switch set: setting, value
+        undo,      // Ctrl+Z
+        redo,      // Ctrl+Shift+Z or Ctrl+Y
     };
     enum class Button : std::uint8_t { left, right };
 

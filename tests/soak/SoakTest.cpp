@@ -341,6 +341,8 @@ class RestlessUser {
             e.kind = ControllerEvent::tune;
             e.split = static_cast<float>(uniform(0, 10) == 0 ? 0 : uniform(1, 10));
             e.merge = static_cast<float>(uniform(0, 5));
+        } else if (choice < 90) {
+            e.kind = uniform(0, 2) == 0 ? ControllerEvent::redo : ControllerEvent::undo;
         } else {
             e.kind = ControllerEvent::repaint;
         }

@@ -1,0 +1,90 @@
+#include "history/UndoHistory.h"
+
+#include <utility>
+
+namespace orlek {
+
+UndoHistory::UndoHistory(Drawing& drawing, Limits limits)
+    : drawing_(drawing), limits_(limits), seen_(drawing.state()) {}
+
+void UndoHistory::reset() {
+    steps_.clear();
+    done_ = 0;
+    bytes_ = 0;
+    seen_ = drawing_.state();
+}
+
+bool UndoHistory::record() {
+    DrawingState now = drawing_.state();
+    DrawingChange change = diffStates(seen_, now);
+    seen_ = std::move(now);
+    if (change.empty()) {
+        // Redoing the newest step brings back the selection that followed it.
+        if (done_ > 0 && done_ == steps_.size()) {
+            steps_.back().selectedAfter = std::move(change.selectedAfter);
+        }
+        return false;
+    }
+    push(std::move(change));
+    return true;
+}
+
+bool UndoHistory::recordStroke(const std::vector<LineRecord>& cut) {
+    if (cut.empty()) return record();
+    // The drawing between the two steps: as before, nothing selected (a
+    // stroke's press deselects), and the lines as cut at its end.
+    DrawingState inked = seen_;
+    for (LineRecord& line : inked.lines) line.selected = false;
+    for (LineRecord line : cut) {
+        line.selected = false;
+        inked.lines.push_back(std::move(line));
+    }
+    DrawingState now = drawing_.state();
+    DrawingChange ink = diffStates(seen_, inked);
+    DrawingChange beautification = diffStates(inked, now);
+    seen_ = std::move(now);
+    if (beautification.empty()) {
+        // Nothing moved and nothing was found: one step is enough.
+        ink.selectedAfter = beautification.selectedAfter;
+        push(std::move(ink));
+        return true;
+    }
+    push(std::move(ink));
+    push(std::move(beautification));
+    return true;
+}
+
+bool UndoHistory::undo() {
+    record();
+    if (done_ == 0) return false;
+    --done_;
+    applyChange(drawing_, steps_[done_], false);
+    seen_ = drawing_.state();
+    return true;
+}
+
+bool UndoHistory::redo() {
+    // A change not yet recorded would be lost under the redone step.
+    if (record() || done_ == steps_.size()) return false;
+    applyChange(drawing_, steps_[done_], true);
+    ++done_;
+    seen_ = drawing_.state();
+    return true;
+}
+
+void UndoHistory::push(DrawingChange change) {
+    while (steps_.size() > done_) {
+        bytes_ -= steps_.back().memoryBytes();
+        steps_.pop_back();
+    }
+    bytes_ += change.memoryBytes();
+    steps_.push_back(std::move(change));
+    ++done_;
+    while (steps_.size() > 1 && (steps_.size() > limits_.maxSteps || bytes_ > limits_.maxBytes)) {
+        bytes_ -= steps_.front().memoryBytes();
+        steps_.pop_front();
+        --done_;
+    }
+}
+
+}  // namespace orlek

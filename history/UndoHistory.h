@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <vector>
+
+#include "geometry/Drawing.h"
+#include "history/DrawingChange.h"
+
+namespace orlek {
+
+// The steps that can be taken back and done again, each the change one
+// gesture or command made to the drawing. A drag records once, at its end,
+// so its many moves make one step.
+//
+// Finding what a step changed compares the drawing with the history's own
+// record of it as last seen (one walk, no copy kept per step); a step then
+// holds only the records of what it touched. Undo and redo put those back
+// in place, ids and all; ids handed out since stay spent.
+//
+// Bounded: the oldest steps go when there are more than `maxSteps` or they
+// hold more than `maxBytes` together (the newest step is always kept).
+//
+// The history refers to the drawing it is given, which must outlive it.
+class UndoHistory {
+  public:
+    struct Limits {
+        std::size_t maxSteps = 1000;
+        std::size_t maxBytes = std::size_t{64} << 20;
+    };
+
+    explicit UndoHistory(Drawing& drawing) : UndoHistory(drawing, Limits{}) {}
+    UndoHistory(Drawing& drawing, Limits limits);
+    UndoHistory(const UndoHistory&) = delete;
+    UndoHistory& operator=(const UndoHistory&) = delete;
+
+    // Forgets every step; the drawing as it is now is where undo stops.
+    void reset();
+    // Makes what changed since the last record one step, dropping the steps
+    // that could be redone; nothing when only the selection changed. True
+    // when a step was made.
+    bool record();
+    // The same for a finished stroke, given its lines as the segmenter cut
+    // them: the ink and its beautification become two steps, so that the
+    // first undo leaves the lines as they were cut.
+    bool recordStroke(const std::vector<LineRecord>& cut);
+
+    bool canUndo() const { return done_ > 0; }
+    bool canRedo() const { return done_ < steps_.size(); }
+    // False when there is nothing to take back (or do again).
+    bool undo();
+    bool redo();
+
+    std::size_t undoCount() const { return done_; }
+    std::size_t redoCount() const { return steps_.size() - done_; }
+    // Bytes the steps hold (not counting the record of the drawing).
+    std::size_t memoryBytes() const { return bytes_; }
+
+  private:
+    void push(DrawingChange change);
+
+    Drawing& drawing_;
+    Limits limits_;
+    // The drawing as last recorded, undone or redone.
+    DrawingState seen_;
+    std::deque<DrawingChange> steps_;
+    std::size_t done_ = 0;  // steps_[0, done_) can be undone, the rest redone
+    std::size_t bytes_ = 0;
+};
+
+}  // namespace orlek
