@@ -18,31 +18,55 @@ bool sameLines(const ConstraintRecord& a, const ConstraintRecord& b) {
 }
 
 template <class Record>
-std::unordered_set<std::int32_t> idsOf(const std::vector<Record>& records) {
+std::unordered_set<std::int32_t> idsOf(const std::vector<Record>& records, std::size_t from) {
     std::unordered_set<std::int32_t> ids;
-    ids.reserve(records.size());
-    for (const Record& record : records) ids.insert(record.serialId);
+    ids.reserve(records.size() - from);
+    for (std::size_t i = from; i < records.size(); ++i) ids.insert(records[i].serialId);
     return ids;
 }
 
-template <class Record>
-std::int32_t idAfter(const std::vector<Record>& records, std::size_t index) {
-    return index + 1 < records.size() ? records[index + 1].serialId : 0;
+// For each object that is on one side only, the id on that side of the first
+// later object that is on both sides (0 at the end): it goes back in front of
+// that one, after the others of its run, which go back in order.
+template <class Record, class Out>
+void placeRun(const std::vector<Record>& records, std::size_t from, Out& placed,
+              const std::vector<std::size_t>& at) {
+    std::vector<char> alone(records.size() - from, 0);
+    for (std::size_t index : at) alone[index - from] = 1;
+    std::int32_t survivor = 0;
+    std::size_t next = placed.size();
+    for (std::size_t i = records.size(); i-- > from;) {
+        if (alone[i - from]) {
+            placed[--next].nextId = survivor;
+        } else {
+            survivor = records[i].serialId;
+        }
+    }
 }
 
 // Walks both sequences side by side. Objects keep their relative order, so
 // an object found on one side only was removed or added there; one found on
 // neither side at the same place is a line renumbered in place (or one
 // removed and one added there, which puts back the same records). False when
-// the order differs in a way no step makes.
+// the order differs in a way no step makes. Where both sides hold the same
+// objects, as they mostly do, the walk needs no lookup.
 template <class Record, class Same, class Out>
 bool walk(const std::vector<Record>& before, const std::vector<Record>& after, bool pairUnmatched,
           Same same, Out& removed, Out& added,
           std::vector<DrawingChange::Rewritten<Record>>& rewritten) {
-    const auto beforeIds = idsOf(before);
-    const auto afterIds = idsOf(after);
     std::size_t i = 0;
     std::size_t j = 0;
+    for (; i < before.size() && j < after.size() && before[i].serialId == after[j].serialId;
+         ++i, ++j) {
+        if (!same(before[i], after[j])) rewritten.push_back({before[i], after[j]});
+    }
+    if (i == before.size() && j == after.size()) return true;
+    const std::size_t beforeFrom = i;
+    const std::size_t afterFrom = j;
+    const auto beforeIds = idsOf(before, beforeFrom);
+    const auto afterIds = idsOf(after, afterFrom);
+    std::vector<std::size_t> removedAt;
+    std::vector<std::size_t> addedAt;
     while (i < before.size() || j < after.size()) {
         const bool beforeGone = i < before.size() && afterIds.count(before[i].serialId) == 0;
         const bool afterNew = j < after.size() && beforeIds.count(after[j].serialId) == 0;
@@ -51,11 +75,11 @@ bool walk(const std::vector<Record>& before, const std::vector<Record>& after, b
             ++i;
             ++j;
         } else if (beforeGone) {
-            removed.push_back({before[i], idAfter(before, i)});
-            ++i;
+            removed.push_back({before[i], 0});
+            removedAt.push_back(i++);
         } else if (afterNew) {
-            added.push_back({after[j], idAfter(after, j)});
-            ++j;
+            added.push_back({after[j], 0});
+            addedAt.push_back(j++);
         } else if (i < before.size() && j < after.size() &&
                    before[i].serialId == after[j].serialId) {
             if (!same(before[i], after[j])) rewritten.push_back({before[i], after[j]});
@@ -65,6 +89,8 @@ bool walk(const std::vector<Record>& before, const std::vector<Record>& after, b
             return false;
         }
     }
+    placeRun(before, beforeFrom, removed, removedAt);
+    placeRun(after, afterFrom, added, addedAt);
     return true;
 }
 
@@ -141,17 +167,31 @@ DrawingChange diffStates(const DrawingState& before, const DrawingState& after) 
 
 namespace {
 
-// The drawing's objects by id, kept up to date while a change is applied.
+// The objects a change names, by id, found in one walk of the drawing and
+// kept up to date while the change is applied.
 struct Index {
     std::unordered_map<std::int32_t, Line*> lines;
     std::unordered_map<std::int32_t, Constraint*> constraints;
 
-    explicit Index(const Drawing& drawing) {
-        lines.reserve(drawing.lines().size());
-        for (Line* line : drawing.lines()) lines.emplace(line->serialId(), line);
-        constraints.reserve(drawing.constraints().size());
-        for (Constraint* constraint : drawing.constraints()) {
-            constraints.emplace(constraint->serialId(), constraint);
+    // Collects the ids first, then fills them in from the drawing.
+    void wantLine(std::int32_t id) {
+        if (id != 0) lines.emplace(id, nullptr);
+    }
+    void wantConstraint(std::int32_t id) {
+        if (id != 0) constraints.emplace(id, nullptr);
+    }
+    void find(const Drawing& drawing) {
+        if (!lines.empty()) {
+            for (Line* line : drawing.lines()) {
+                auto it = lines.find(line->serialId());
+                if (it != lines.end()) it->second = line;
+            }
+        }
+        if (!constraints.empty()) {
+            for (Constraint* constraint : drawing.constraints()) {
+                auto it = constraints.find(constraint->serialId());
+                if (it != constraints.end()) it->second = constraint;
+            }
         }
     }
     Line* line(std::int32_t id) const {
@@ -170,12 +210,10 @@ void restoreWhole(Drawing& drawing, const DrawingState& state) {
     drawing.setSerialCounter(std::max(spent, state.serialCounter));
 }
 
-void select(Drawing& drawing, const std::vector<std::int32_t>& ids, const Index& index) {
+void select(Drawing& drawing, const std::vector<std::int32_t>& ids) {
     for (Line* line : drawing.lines()) {
-        if (line->isSelected()) line->setSelected(false);
-    }
-    for (std::int32_t id : ids) {
-        if (Line* line = index.line(id)) line->setSelected(true);
+        const bool wanted = std::find(ids.begin(), ids.end(), line->serialId()) != ids.end();
+        if (line->isSelected() != wanted) line->setSelected(wanted);
     }
 }
 
@@ -184,21 +222,35 @@ void select(Drawing& drawing, const std::vector<std::int32_t>& ids, const Index&
 void applyChange(Drawing& drawing, const DrawingChange& change, bool forward) {
     if (change.whole) {
         restoreWhole(drawing, forward ? change.wholeAfter : change.wholeBefore);
-        select(drawing, forward ? change.selectedAfter : change.selectedBefore, Index(drawing));
+        select(drawing, forward ? change.selectedAfter : change.selectedBefore);
         return;
     }
     const auto& linesGone = forward ? change.linesRemoved : change.linesAdded;
     const auto& linesBack = forward ? change.linesAdded : change.linesRemoved;
     const auto& constraintsGone = forward ? change.constraintsRemoved : change.constraintsAdded;
     const auto& constraintsBack = forward ? change.constraintsAdded : change.constraintsRemoved;
-    Index index(drawing);
+
+    Index index;
+    for (const auto& placed : linesGone) index.wantLine(placed.record.serialId);
+    for (const auto& pair : change.linesRewritten) {
+        index.wantLine(forward ? pair.before.serialId : pair.after.serialId);
+    }
+    for (const auto& placed : linesBack) index.wantLine(placed.nextId);
+    for (const auto& placed : constraintsBack) {
+        index.wantLine(placed.record.lineA);
+        index.wantLine(placed.record.lineB);
+        index.wantConstraint(placed.nextId);
+    }
+    for (const auto& placed : constraintsGone) index.wantConstraint(placed.record.serialId);
+    for (const auto& pair : change.constraintsRewritten) {
+        index.wantConstraint(forward ? pair.before.serialId : pair.after.serialId);
+    }
+    index.find(drawing);
 
     // Constraints first off, so that removing a line takes no constraint the
     // change does not name; lines first back, so that constraints find them.
     for (const auto& placed : constraintsGone) {
-        Constraint* constraint = index.constraint(placed.record.serialId);
-        index.constraints.erase(placed.record.serialId);
-        drawing.removeConstraint(constraint);
+        drawing.removeConstraint(index.constraint(placed.record.serialId));
     }
     for (const auto& pair : change.constraintsRewritten) {
         const ConstraintRecord& from = forward ? pair.before : pair.after;
@@ -212,28 +264,21 @@ void applyChange(Drawing& drawing, const DrawingChange& change, bool forward) {
         const LineRecord& to = forward ? pair.after : pair.before;
         if (Line* line = index.line(from.serialId)) {
             drawing.rewrite(*line, to);
-            index.lines.erase(from.serialId);
             index.lines[to.serialId] = line;
         }
     }
-    for (const auto& placed : linesGone) {
-        Line* line = index.line(placed.record.serialId);
-        index.lines.erase(placed.record.serialId);
-        drawing.removeLine(line);
+    for (const auto& placed : linesGone) drawing.removeLine(index.line(placed.record.serialId));
+    for (const auto& placed : linesBack) {
+        index.lines[placed.record.serialId] =
+            drawing.addLine(placed.record, index.line(placed.nextId));
     }
-    // Back to front: each goes before its successor, which is back already.
-    for (auto it = linesBack.rbegin(); it != linesBack.rend(); ++it) {
-        index.lines[it->record.serialId] = drawing.addLine(it->record, index.line(it->nextId));
-    }
-    for (auto it = constraintsBack.rbegin(); it != constraintsBack.rend(); ++it) {
-        const ConstraintRecord& record = it->record;
+    for (const auto& placed : constraintsBack) {
+        const ConstraintRecord& record = placed.record;
         Line* lineB = record.lineB != 0 ? index.line(record.lineB) : nullptr;
-        if (Constraint* constraint = drawing.addConstraint(record, index.line(record.lineA), lineB,
-                                                           index.constraint(it->nextId))) {
-            index.constraints[record.serialId] = constraint;
-        }
+        drawing.addConstraint(record, index.line(record.lineA), lineB,
+                              index.constraint(placed.nextId));
     }
-    select(drawing, forward ? change.selectedAfter : change.selectedBefore, index);
+    select(drawing, forward ? change.selectedAfter : change.selectedBefore);
 }
 
 }  // namespace orlek
