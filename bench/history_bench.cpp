@@ -50,7 +50,7 @@ void BM_UndoRedoOneLineMoved(benchmark::State& state) {
     }
     state.counters["bytesPerStep"] = static_cast<double>(history.memoryBytes());
     state.counters["msPerStep"] =
-        benchmark::Counter(2e3 * static_cast<double>(state.iterations()),
+        benchmark::Counter(2e-3 * static_cast<double>(state.iterations()),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_UndoRedoOneLineMoved)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
@@ -68,7 +68,7 @@ void BM_UndoRedoClearScreen(benchmark::State& state) {
     }
     state.counters["bytesPerStep"] = static_cast<double>(history.memoryBytes());
     state.counters["msPerStep"] =
-        benchmark::Counter(2e3 * static_cast<double>(state.iterations()),
+        benchmark::Counter(2e-3 * static_cast<double>(state.iterations()),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_UndoRedoClearScreen)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);

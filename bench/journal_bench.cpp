@@ -35,7 +35,7 @@ void BM_JournalGesture(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * events);
     state.counters["usPerEvent"] =
-        benchmark::Counter(1e6 * static_cast<double>(state.iterations() * events),
+        benchmark::Counter(1e-6 * static_cast<double>(state.iterations() * events),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     writer.reset();
     std::filesystem::remove_all(benchFolder());

@@ -14,7 +14,30 @@ void UndoHistory::reset() {
     seen_ = drawing_.state();
 }
 
+bool UndoHistory::unchanged() const {
+    if (drawing_.lines().size() != seen_.lines.size() ||
+        drawing_.constraints().size() != seen_.constraints.size()) {
+        return false;
+    }
+    auto seenLine = seen_.lines.begin();
+    for (const Line* line : drawing_.lines()) {
+        const LineRecord& was = *seenLine++;
+        if (line->serialId() != was.serialId || line->p1() != was.p1 || line->p2() != was.p2 ||
+            line->isSelected() != was.selected || line->color() != was.color ||
+            line->width() != was.width || line->label() != was.label) {
+            return false;
+        }
+    }
+    auto seenConstraint = seen_.constraints.begin();
+    for (const Constraint* constraint : drawing_.constraints()) {
+        if (!(recordOf(*constraint) == *seenConstraint++)) return false;
+    }
+    return true;
+}
+
 bool UndoHistory::record() {
+    // Most calls find nothing new: a walk without a copy tells.
+    if (unchanged()) return false;
     DrawingState now = drawing_.state();
     DrawingChange change = diffStates(seen_, now);
     seen_ = std::move(now);

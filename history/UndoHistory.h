@@ -57,6 +57,8 @@ class UndoHistory {
     std::size_t memoryBytes() const { return bytes_; }
 
   private:
+    // The drawing is as last seen, selection included.
+    bool unchanged() const;
     void push(DrawingChange change);
 
     Drawing& drawing_;

@@ -90,9 +90,9 @@ bad_case "colour" 'cmd color 1 1 1\n' "1: colour 1 1 1 is not one of the eight p
 bad_case "width" 'cmd width 9\n' "1: width '9' is outside 1..5"
 bad_case "late canvas" 'expose\ncanvas 10 10\n' "2: canvas must come before the first event"
 # A bad last line stops even a long script before its first event runs.
-{ for i in $(seq 2000); do echo "press R $i 5"; done; echo "cmd redo"; } >long.orlek
+{ for i in $(seq 2000); do echo "press R $i 5"; done; echo "cmd rewind"; } >long.orlek
 run /dev/null long.orlek
-expect "long script" 2 "line 2001: unknown command 'redo'"
+expect "long script" 2 "line 2001: unknown command 'rewind'"
 [ -z "$out" ] && ok || fail "long script: events ran before the error was found"
 run bad.orlek
 expect "error from stdin" 2 "orlek-replay: <stdin>: line 2: canvas must come before the first event"
