@@ -147,7 +147,7 @@ TEST_F(UndoTest, DeletionAndClearScreenComeBackWithTheirConstraints) {
     controller.rightButtonPress({100, 170}, 2);
     controller.rightRelease({100, 170});
     ASSERT_EQ(controller.drawing().lines().size(), 1u);
-    controller.clearAll();
+    controller.clearScreen();
     controller.redraw();
     ASSERT_TRUE(controller.drawing().lines().empty());
 
