@@ -193,6 +193,7 @@ void SketchController::clearScreen() {
     history_.record();
     scene_->clear();
     lineTextButton_.setEnabled(false);
+    redraw();
     history_.record();
 }
 
