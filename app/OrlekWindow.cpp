@@ -1,8 +1,13 @@
 #include "app/OrlekWindow.h"
 
+#include <fxkeys.h>
+
 #include "app/LineTextDialog.h"
 #include "app/ToolbarIcons.h"
 #include "interaction/LineTextEditing.h"
+#include "replay/ReplaySession.h"
+#include "replay/ScriptParser.h"
+#include "support/Trace.h"
 #include "tuning/TunerWindow.h"
 
 using namespace FX;
@@ -23,6 +28,8 @@ FXDEFMAP(OrlekWindow) OrlekWindowMap[] = {
     FXMAPFUNC(SEL_COMMAND, OrlekWindow::ID_SET_WIDTH, OrlekWindow::onCmdSetWidth),
     FXMAPFUNC(SEL_COMMAND, OrlekWindow::ID_LINE_TEXT, OrlekWindow::onCmdLineText),
     FXMAPFUNC(SEL_COMMAND, OrlekWindow::ID_TUNE, OrlekWindow::onCmdTune),
+    FXMAPFUNC(SEL_COMMAND, OrlekWindow::ID_UNDO, OrlekWindow::onCmdUndo),
+    FXMAPFUNC(SEL_COMMAND, OrlekWindow::ID_REDO, OrlekWindow::onCmdRedo),
 };
 // clang-format on
 
@@ -148,6 +155,14 @@ OrlekWindow::OrlekWindow(FXApp* application)
     // The pen starts 1 pixel wide.
     widthButtons[0]->setBackColor(widthHighlight);
 
+    // Ctrl+Z undoes; Ctrl+Shift+Z and Ctrl+Y redo (with Shift held the
+    // toolkit reports the capital letter).
+    FXAccelTable* keys = getAccelTable();
+    keys->addAccel(MKUINT(KEY_z, CONTROLMASK), this, FXSEL(SEL_COMMAND, ID_UNDO));
+    keys->addAccel(MKUINT(KEY_Z, CONTROLMASK | SHIFTMASK), this, FXSEL(SEL_COMMAND, ID_REDO));
+    keys->addAccel(MKUINT(KEY_z, CONTROLMASK | SHIFTMASK), this, FXSEL(SEL_COMMAND, ID_REDO));
+    keys->addAccel(MKUINT(KEY_y, CONTROLMASK), this, FXSEL(SEL_COMMAND, ID_REDO));
+
     canvasSurface = std::make_unique<FoxCanvasSurface>(canvas);
     lineTextSwitch = std::make_unique<FoxCommandSwitch>(lineTextButton);
     controller = std::make_unique<orlek::SketchController>(*canvasSurface, *lineTextSwitch);
@@ -166,24 +181,32 @@ long OrlekWindow::onCanvasPaint(FXObject*, FXSelector, void*) {
 }
 
 long OrlekWindow::onCanvasLeftPress(FXObject*, FXSelector, void* ptr) {
+    journal(orlek::pressLine(true, clickCount(ptr), canvasPoint(ptr)));
     controller->leftButtonPress(canvasPoint(ptr), clickCount(ptr));
     return 1;
 }
 
 long OrlekWindow::onCanvasLeftRelease(FXObject*, FXSelector, void* ptr) {
     keepGrabWhileHeld(canvas, ptr);
+    journal(orlek::releaseLine(true, canvasPoint(ptr)));
     controller->leftRelease(canvasPoint(ptr));
+    commitJournal();
     return 1;
 }
 
 long OrlekWindow::onCanvasRightPress(FXObject*, FXSelector, void* ptr) {
+    journal(orlek::pressLine(false, clickCount(ptr), canvasPoint(ptr)));
     controller->rightButtonPress(canvasPoint(ptr), clickCount(ptr));
+    // A double click deletes at once: a gesture of its own.
+    if (clickCount(ptr) == 2) commitJournal();
     return 1;
 }
 
 long OrlekWindow::onCanvasRightRelease(FXObject*, FXSelector, void* ptr) {
     keepGrabWhileHeld(canvas, ptr);
+    journal(orlek::releaseLine(false, canvasPoint(ptr)));
     controller->rightRelease(canvasPoint(ptr));
+    commitJournal();
     return 1;
 }
 
@@ -193,12 +216,16 @@ long OrlekWindow::onCanvasMiddleRelease(FXObject*, FXSelector, void* ptr) {
 }
 
 long OrlekWindow::onCanvasMotion(FXObject*, FXSelector, void* ptr) {
+    // The controller ignores motions between gestures; so does the journal.
+    if (controller->pen().pressed) journal(orlek::motionLine(canvasPoint(ptr)));
     controller->motion(canvasPoint(ptr));
     return 1;
 }
 
 long OrlekWindow::onCmdClear(FXObject*, FXSelector, void*) {
+    journal("cmd clear");
     controller->clearScreen();
+    commitJournal();
     return 1;
 }
 
@@ -207,7 +234,9 @@ long OrlekWindow::onCmdShowConstraints(FXObject*, FXSelector, void*) {
         hideButton->enable();
         showButton->disable();
     }
+    journal("cmd show");
     controller->setConstraintsShown(true);
+    commitJournal();
     return 1;
 }
 
@@ -216,16 +245,22 @@ long OrlekWindow::onCmdHideConstraints(FXObject*, FXSelector, void*) {
         showButton->enable();
         hideButton->disable();
     }
+    journal("cmd hide");
     controller->setConstraintsShown(false);
+    commitJournal();
     return 1;
 }
 
 long OrlekWindow::onCmdSetColor(FXObject* sender, FXSelector, void*) {
     const FXColor color = static_cast<FXButton*>(sender)->getBackColor();
     colorSwatch->setBackColor(color);
-    controller->setPenColor(orlek::LineColor(static_cast<std::uint8_t>(FXREDVAL(color)),
-                                             static_cast<std::uint8_t>(FXGREENVAL(color)),
-                                             static_cast<std::uint8_t>(FXBLUEVAL(color))));
+    const orlek::LineColor pen(static_cast<std::uint8_t>(FXREDVAL(color)),
+                               static_cast<std::uint8_t>(FXGREENVAL(color)),
+                               static_cast<std::uint8_t>(FXBLUEVAL(color)));
+    journal("cmd color " + std::to_string(pen.red) + " " + std::to_string(pen.green) + " " +
+            std::to_string(pen.blue));
+    controller->setPenColor(pen);
+    commitJournal();
     return 1;
 }
 
@@ -234,7 +269,9 @@ long OrlekWindow::onCmdSetWidth(FXObject* sender, FXSelector, void*) {
         widthButtons[i]->setBackColor(getApp()->getBaseColor());
         if (widthButtons[i] == sender) {
             widthButtons[i]->setBackColor(widthHighlight);
+            journal("cmd width " + std::to_string(orlek::minPenWidth + i));
             controller->setPenWidth(orlek::minPenWidth + i);
+            commitJournal();
         }
     }
     return 1;
@@ -256,4 +293,84 @@ long OrlekWindow::onCmdTune(FXObject*, FXSelector, void*) {
     tuner.setY(getY() + 80);
     tuner.execute(PLACEMENT_DEFAULT);
     return 1;
+}
+
+long OrlekWindow::onCmdUndo(FXObject*, FXSelector, void*) {
+    journal("cmd undo");
+    if (controller->undo()) showPen();
+    commitJournal();
+    return 1;
+}
+
+long OrlekWindow::onCmdRedo(FXObject*, FXSelector, void*) {
+    journal("cmd redo");
+    if (controller->redo()) showPen();
+    commitJournal();
+    return 1;
+}
+
+void OrlekWindow::showPen() {
+    const orlek::LineColor pen = controller->pen().color;
+    colorSwatch->setBackColor(FXRGB(pen.red, pen.green, pen.blue));
+    for (int i = 0; i < widthCount; ++i) {
+        const bool current = orlek::minPenWidth + i == controller->pen().width;
+        widthButtons[i]->setBackColor(current ? widthHighlight : getApp()->getBaseColor());
+    }
+}
+
+void OrlekWindow::journal(const std::string& line) {
+    if (journalWriter) journalWriter->add(line);
+}
+
+void OrlekWindow::commitJournal() {
+    if (journalWriter && !journalWriter->commit()) {
+        statusbar->getStatusLine()->setNormalText(
+            ("Cannot write the journal " + journalWriter->path().string()).c_str());
+    }
+}
+
+std::string OrlekWindow::recoverLastSession(orlek::RecoveredJournal& recovered) {
+    const std::filesystem::path folder = orlek::journalDirectory();
+    const std::optional<std::filesystem::path> newest = orlek::latestJournal(folder);
+    if (!newest) return "No journal to recover in " + folder.string();
+    std::string error;
+    std::optional<orlek::RecoveredJournal> found = orlek::recoverJournal(*newest, error);
+    if (!found) return "Cannot recover: " + error;
+    recovered = std::move(*found);
+    const orlek::ParseResult parsed = orlek::parseScript(recovered.script);
+    {
+        // Its trace lines were printed by the session that made them.
+        orlek::TraceSilencer quiet;
+        for (const orlek::ScriptEvent& event : parsed.script.events) {
+            orlek::playScriptEvent(*controller, event);
+        }
+    }
+    showPen();
+    if (controller->constraintsShown()) {
+        showButton->disable();
+        hideButton->enable();
+    } else {
+        showButton->enable();
+        hideButton->disable();
+    }
+    return recovered.summary;
+}
+
+void OrlekWindow::startSession(bool recover) {
+    std::string news;
+    orlek::RecoveredJournal recovered;
+    if (recover) news = recoverLastSession(recovered);
+    layout();
+    std::string error;
+    journalWriter =
+        orlek::JournalWriter::start(orlek::journalDirectory(), canvas->getWidth(),
+                                    canvas->getHeight(), recovered.base.value_or(""), error);
+    if (journalWriter) {
+        // The new journal starts where the recovered session ended.
+        journalWriter->addEvents(recovered.script);
+        commitJournal();
+    } else {
+        news += (news.empty() ? "" : "; ") + ("no journal: " + error);
+    }
+    if (!news.empty()) statusbar->getStatusLine()->setNormalText(news.c_str());
 }

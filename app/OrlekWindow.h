@@ -9,6 +9,7 @@
 #include "app/FoxCommandSwitch.h"
 #include "interaction/PenPalette.h"
 #include "interaction/SketchController.h"
+#include "journal/Journal.h"
 
 // The main window: toolbar, canvas, colour and width palettes, status bar.
 // It keeps no drawing state; every canvas event and drawing command goes to
@@ -24,6 +25,11 @@ class OrlekWindow : public FX::FXMainWindow {
 
     void create() override;
 
+    // Journals the session from here on; with `recover`, first rebuilds the
+    // last session's drawing from its journal and says in the status bar
+    // what came back. Call once, after create().
+    void startSession(bool recover);
+
     orlek::SketchController& sketchController() { return *controller; }
 
     enum {
@@ -35,6 +41,8 @@ class OrlekWindow : public FX::FXMainWindow {
         ID_SET_COLOR,
         ID_SET_WIDTH,
         ID_LINE_TEXT,
+        ID_UNDO,
+        ID_REDO,
         ID_LAST
     };
 
@@ -52,11 +60,22 @@ class OrlekWindow : public FX::FXMainWindow {
     long onCmdSetWidth(FX::FXObject*, FX::FXSelector, void*);
     long onCmdLineText(FX::FXObject*, FX::FXSelector, void*);
     long onCmdTune(FX::FXObject*, FX::FXSelector, void*);
+    long onCmdUndo(FX::FXObject*, FX::FXSelector, void*);
+    long onCmdRedo(FX::FXObject*, FX::FXSelector, void*);
 
   protected:
     OrlekWindow() = default;
 
   private:
+    // One script line for the journal; commit writes the lines kept so far
+    // (at the end of every gesture and command).
+    void journal(const std::string& line);
+    void commitJournal();
+    // The colour swatch and width buttons as the pen is now.
+    void showPen();
+    // Plays the last session's journal; what came back, for the status bar.
+    std::string recoverLastSession(orlek::RecoveredJournal& recovered);
+
     // Widgets; the toolkit destroys them with the window.
     FX::FXVerticalFrame* contents = nullptr;
     FX::FXHorizontalFrame* body = nullptr;
@@ -78,4 +97,6 @@ class OrlekWindow : public FX::FXMainWindow {
     std::unique_ptr<FoxCanvasSurface> canvasSurface;
     std::unique_ptr<FoxCommandSwitch> lineTextSwitch;
     std::unique_ptr<orlek::SketchController> controller;
+    // nullptr when no journal could be started (the status bar says why).
+    std::unique_ptr<orlek::JournalWriter> journalWriter;
 };

@@ -8,10 +8,11 @@
 namespace {
 
 constexpr const char* usage =
-    "usage: orlek [--help] [--version] [--refine] [toolkit options]\n"
+    "usage: orlek [--help] [--version] [--refine] [--recover] [toolkit options]\n"
     "Draw freehand strokes with the left mouse button: each is cut into straight lines,\n"
     "and joints, horizontal and vertical lines, parallels and equal lengths are\n"
     "recognised and made exact. Trace lines go to standard output.\n"
+    "  --recover  rebuild the drawing of the last session from its journal\n"
     "  --help     show this text\n"
     "  --version  print the version\n"
     "  --refine   start with the refined reading of hand-drawn figures on\n"
@@ -48,6 +49,8 @@ int main(int argc, char* argv[]) {
             return 0;
         }
     }
+    bool recover = false;
+    for (int i = 1; i < argc; ++i) recover = recover || std::strcmp(argv[i], "--recover") == 0;
 
     const bool refine = takeRefineOption(argc, argv);
     FX::FXApp application("Orlek", "");
@@ -58,6 +61,7 @@ int main(int argc, char* argv[]) {
     window->sketchController().switches().refined = refine;
 
     application.create();
+    window->startSession(recover);
     application.run();
     return 0;
 }

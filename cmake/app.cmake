@@ -46,7 +46,7 @@ list(REMOVE_ITEM ORLEK_APP_SOURCES ${ORLEK_FOX_ADAPTER_SOURCES})
 add_executable(orlek ${ORLEK_APP_SOURCES} ${CMAKE_SOURCE_DIR}/tuning/TunerWindow.cpp
                ${ORLEK_ICONS_SOURCE})
 target_include_directories(orlek PRIVATE ${ORLEK_GENERATED_DIR})
-target_link_libraries(orlek PRIVATE orlek_fox_adapters orlek_core PkgConfig::FOX)
+target_link_libraries(orlek PRIVATE orlek_fox_adapters orlek_replay_lib orlek_core PkgConfig::FOX)
 target_compile_options(orlek PRIVATE ${ORLEK_FOX_WARNINGS})
 set_target_properties(orlek PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 

@@ -178,11 +178,41 @@ void JournalWriter::add(std::string_view line) {
     pending_.push_back('\n');
 }
 
+void JournalWriter::addEvents(std::string_view script) {
+    while (!script.empty()) {
+        const std::size_t end = script.find('\n');
+        const std::string_view line = script.substr(0, end);
+        const std::size_t first = line.find_first_not_of(" \t");
+        if (first != std::string_view::npos && line[first] != '#' &&
+            line.substr(first, 7) != "canvas ") {
+            add(line);
+        }
+        if (end == std::string_view::npos) break;
+        script.remove_prefix(end + 1);
+    }
+}
+
 bool JournalWriter::commit() {
     if (pending_.empty()) return true;
     if (!writeAll(descriptor_, pending_) || ::fdatasync(descriptor_) != 0) return false;
     pending_.clear();
     return true;
+}
+
+std::string pressLine(bool left, int clickCount, Point point) {
+    // Counts above 3 are plain presses to the controller, as 1 and 3 are.
+    const char* count = clickCount == 2 ? "2" : clickCount == 3 ? "3" : "";
+    return std::string("press ") + (left ? "L" : "R") + count + " " + std::to_string(point.x) +
+           " " + std::to_string(point.y);
+}
+
+std::string releaseLine(bool left, Point point) {
+    return std::string("release ") + (left ? "L " : "R ") + std::to_string(point.x) + " " +
+           std::to_string(point.y);
+}
+
+std::string motionLine(Point point) {
+    return "motion " + std::to_string(point.x) + " " + std::to_string(point.y);
 }
 
 RecoveredJournal recoverJournalText(std::string_view text, std::string_view name) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "geometry/Point.h"
+
 namespace orlek {
 
 // A session written down as it goes, as a replay script, so that a crash, a
@@ -42,6 +44,8 @@ class JournalWriter {
 
     // Keeps one script line (without its newline) for the next commit.
     void add(std::string_view line);
+    // Keeps the event lines of a script (not its comments nor canvas line).
+    void addEvents(std::string_view script);
     // Writes the kept lines in one append and syncs them to the disk: at the
     // end of every gesture and command. Costs what the lines cost, whatever
     // the drawing. False when the write failed (the lines stay kept).
@@ -56,6 +60,11 @@ class JournalWriter {
     std::filesystem::path path_;
     std::string pending_;
 };
+
+// Script lines of the canvas events, as the replay tool reads them.
+std::string pressLine(bool left, int clickCount, Point point);
+std::string releaseLine(bool left, Point point);
+std::string motionLine(Point point);
 
 // What a journal gives back.
 struct RecoveredJournal {

@@ -8,55 +8,59 @@ namespace orlek {
 ReplaySession::ReplaySession(int canvasWidth, int canvasHeight)
     : canvas_(canvasWidth, canvasHeight), controller_(canvas_, lineTextButton_) {}
 
-void ReplaySession::play(const ScriptEvent& event) {
+void playScriptEvent(SketchController& controller, const ScriptEvent& event) {
     using Kind = ScriptEvent::Kind;
     const bool left = event.button == ScriptEvent::Button::left;
     switch (event.kind) {
         case Kind::press:
             if (left) {
-                controller_.leftButtonPress(event.point, event.clickCount);
+                controller.leftButtonPress(event.point, event.clickCount);
             } else {
-                controller_.rightButtonPress(event.point, event.clickCount);
+                controller.rightButtonPress(event.point, event.clickCount);
             }
             break;
         case Kind::release:
             if (left) {
-                controller_.leftRelease(event.point);
+                controller.leftRelease(event.point);
             } else {
-                controller_.rightRelease(event.point);
+                controller.rightRelease(event.point);
             }
             break;
         case Kind::motion:
-            controller_.motion(event.point);
+            controller.motion(event.point);
             break;
         case Kind::clear:
-            controller_.clearScreen();
+            controller.clearScreen();
             break;
         case Kind::show:
-            controller_.setConstraintsShown(true);
+            controller.setConstraintsShown(true);
             break;
         case Kind::hide:
-            controller_.setConstraintsShown(false);
+            controller.setConstraintsShown(false);
             break;
         case Kind::setWidth:
-            controller_.setPenWidth(event.width);
+            controller.setPenWidth(event.width);
             break;
         case Kind::setColor:
-            controller_.setPenColor(event.color);
+            controller.setPenColor(event.color);
             break;
         case Kind::tune:
-            controller_.switches().*(switchSettings[event.setting].field) = event.value != 0;
+            controller.switches().*(switchSettings[event.setting].field) = event.value != 0;
             break;
         case Kind::expose:
-            controller_.redraw();
+            controller.redraw();
             break;
         case Kind::undo:
-            controller_.undo();
+            controller.undo();
             break;
         case Kind::redo:
-            controller_.redo();
+            controller.redo();
             break;
     }
+}
+
+void ReplaySession::play(const ScriptEvent& event) {
+    playScriptEvent(controller_, event);
 }
 
 void ReplaySession::playAll(const std::vector<ScriptEvent>& events) {

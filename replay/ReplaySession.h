@@ -9,6 +9,10 @@
 
 namespace orlek {
 
+// One event delivered to a controller as the main window's handler would
+// deliver it; commands repaint.
+void playScriptEvent(SketchController& controller, const ScriptEvent& event);
+
 // Plays script events through the same sketch controller the program uses,
 // as the main window's handlers would deliver them, on a canvas without a
 // screen. Like a fresh start of the program, a session numbers its objects
