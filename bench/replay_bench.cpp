@@ -6,6 +6,8 @@
 // and drag motion (into a painter that discards the calls).
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <random>
 #include <string>
 
 #include "replay/ReplaySession.h"
@@ -119,6 +121,107 @@ void BM_ReplayDragMotion(benchmark::State& state) {
     reportPerEvent(state, 1);
 }
 BENCHMARK(BM_ReplayDragMotion)->Arg(100)->Arg(1000);
+
+// ---- 1,000 one-line strokes scattered over a 4,000-pixel canvas ------------
+// Each stroke is compared with every line before it, so the drawing carries
+// about a hundred thousand constraints, nearly all of them equal lengths.
+
+constexpr int scatterCanvas = 4000;
+
+ScriptEvent event(ScriptEvent::Kind kind, Point point,
+                  ScriptEvent::Button button = ScriptEvent::Button::left, int clicks = 1) {
+    ScriptEvent e;
+    e.kind = kind;
+    e.point = point;
+    e.button = button;
+    e.clickCount = static_cast<std::uint8_t>(clicks);
+    return e;
+}
+
+// One straight stroke from a in two motions, ending at b.
+void playStroke(ReplaySession& session, Point a, Point b) {
+    session.play(event(ScriptEvent::Kind::press, a));
+    session.play(event(ScriptEvent::Kind::motion, {(a.x + b.x) / 2, (a.y + b.y) / 2}));
+    session.play(event(ScriptEvent::Kind::motion, b));
+    session.play(event(ScriptEvent::Kind::release, b));
+}
+
+// Strokes of 30 to 200 pixels in any direction, far enough apart (mostly) not
+// to touch; the same drawing every time.
+void scatterStrokes(ReplaySession& session, int count) {
+    std::mt19937 random(3);
+    std::uniform_int_distribution<std::int32_t> place(200, scatterCanvas - 200);
+    std::uniform_real_distribution<double> angle(0.0, 6.283185307179586);
+    std::uniform_real_distribution<double> length(30.0, 200.0);
+    for (int i = 0; i < count; ++i) {
+        const Point a{place(random), place(random)};
+        const double t = angle(random);
+        const double l = length(random);
+        playStroke(session, a,
+                   {a.x + static_cast<std::int32_t>(l * std::cos(t)),
+                    a.y + static_cast<std::int32_t>(l * std::sin(t))});
+    }
+}
+
+ReplaySession& scatteredSession() {
+    static ReplaySession* session = [] {
+        TraceSilencer silence;
+        auto* made = new ReplaySession(scatterCanvas, scatterCanvas);
+        scatterStrokes(*made, 1000);
+        return made;
+    }();
+    return *session;
+}
+
+void countDrawing(benchmark::State& state, ReplaySession& session) {
+    state.counters["lines"] = static_cast<double>(session.controller().drawing().lines().size());
+    state.counters["constraints"] =
+        static_cast<double>(session.controller().drawing().constraints().size());
+}
+
+// One motion of a whole-line drag on the scattered drawing.
+void BM_ScatteredDragStep(benchmark::State& state) {
+    TraceSilencer silence;
+    ReplaySession& session = scatteredSession();
+    const Line* line = session.controller().drawing().lines().front();
+    const Point grab = line->midpoint();
+    session.play(event(ScriptEvent::Kind::press, grab, ScriptEvent::Button::right));
+    if (session.controller().pen().draggedLine == nullptr) {
+        state.SkipWithError("the press picked no line");
+        return;
+    }
+    bool away = false;
+    for (auto _ : state) {
+        away = !away;
+        session.play(event(ScriptEvent::Kind::motion, away ? Point{grab.x + 3, grab.y + 2} : grab));
+    }
+    session.play(event(ScriptEvent::Kind::motion, grab));
+    session.play(event(ScriptEvent::Kind::release, grab, ScriptEvent::Button::right));
+    countDrawing(state, session);
+}
+
+// One more one-line stroke on the scattered drawing, press to release; it is
+// deleted again (untimed) so that every iteration meets the same drawing.
+void BM_ScatteredOneMoreStroke(benchmark::State& state) {
+    TraceSilencer silence;
+    ReplaySession& session = scatteredSession();
+    const Point a{scatterCanvas / 2 + 7, scatterCanvas / 2 + 3};
+    const Point b{a.x + 90, a.y + 40};
+    for (auto _ : state) {
+        playStroke(session, a, b);
+        state.PauseTiming();
+        const Point middle{(a.x + b.x) / 2, (a.y + b.y) / 2};
+        session.play(event(ScriptEvent::Kind::press, middle, ScriptEvent::Button::right));
+        session.play(event(ScriptEvent::Kind::release, middle, ScriptEvent::Button::right));
+        session.play(event(ScriptEvent::Kind::press, middle, ScriptEvent::Button::right, 2));
+        session.play(event(ScriptEvent::Kind::release, middle, ScriptEvent::Button::right, 2));
+        state.ResumeTiming();
+    }
+    countDrawing(state, session);
+}
+
+BENCHMARK(BM_ScatteredDragStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScatteredOneMoreStroke)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace orlek

@@ -111,6 +111,13 @@ std::vector<Constraint*> Drawing::constraintsIn(const PixelBox& box) const {
     return found;
 }
 
+std::vector<Constraint*> Drawing::joints() const {
+    std::vector<Constraint*> found;
+    index_.joints(found);
+    std::sort(found.begin(), found.end(), drawnBefore<Constraint>);
+    return found;
+}
+
 std::unique_ptr<Line> Drawing::makeLine(Point a, Point b) {
     auto line = std::make_unique<Line>(a, b);
     renumber(*line);

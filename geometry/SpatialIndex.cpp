@@ -148,15 +148,22 @@ SpatialIndex::~SpatialIndex() {
 void SpatialIndex::add(Line& line) {
     remove(line);
     Entry& entry = entries_[&line];
-    entry.isLine = true;
+    entry.layer = Layer::lines;
     place(line, entry);
     line.setPlaceObserver(this);
 }
 
 void SpatialIndex::add(Constraint& constraint) {
     remove(constraint);
+    // Only joints and parallels are drawn or hit anywhere.
+    if (constraint.kind() != ConstraintKind::Connection &&
+        constraint.kind() != ConstraintKind::Parallel) {
+        return;
+    }
     Entry& entry = entries_[&constraint];
-    entry.isLine = false;
+    entry.layer =
+        constraint.kind() == ConstraintKind::Connection ? Layer::joints : Layer::parallels;
+    if (entry.layer == Layer::joints) ++jointCount_;
     place(constraint, entry);
     constraint.setPlaceObserver(this);
 }
@@ -165,6 +172,7 @@ void SpatialIndex::remove(GraphicObject& object) {
     const auto found = entries_.find(&object);
     if (found == entries_.end()) return;
     unplace(object, found->second);
+    if (found->second.layer == Layer::joints) --jointCount_;
     entries_.erase(found);
     object.setPlaceObserver(nullptr);
 }
@@ -175,7 +183,9 @@ void SpatialIndex::clear() {
     }
     entries_.clear();
     lineCells_.clear();
-    markerCells_.clear();
+    jointCells_.clear();
+    parallelCells_.clear();
+    jointCount_ = 0;
     oversizeLines_.clear();
     oversizeMarkers_.clear();
 }
@@ -190,7 +200,7 @@ void SpatialIndex::placeChanged(GraphicObject& object) {
 void SpatialIndex::place(GraphicObject& object, Entry& entry) {
     entry.cells.clear();
     bool fits = true;
-    if (entry.isLine) {
+    if (entry.layer == Layer::lines) {
         const auto& line = static_cast<const Line&>(object);
         fits = addSegmentCells(line.p1(), line.p2(), lineReach(line), entry.cells);
         const PixelBox label = labelBox(line);
@@ -206,7 +216,7 @@ void SpatialIndex::place(GraphicObject& object, Entry& entry) {
             fits = addBoxCells(box, entry.cells);
         }
     }
-    auto& oversize = entry.isLine ? oversizeLines_ : oversizeMarkers_;
+    auto& oversize = oversizeOf(entry.layer);
     if (!fits) {
         entry.cells.clear();
         entry.oversize = true;
@@ -215,18 +225,18 @@ void SpatialIndex::place(GraphicObject& object, Entry& entry) {
     }
     std::sort(entry.cells.begin(), entry.cells.end());
     entry.cells.erase(std::unique(entry.cells.begin(), entry.cells.end()), entry.cells.end());
-    Grid& grid = entry.isLine ? lineCells_ : markerCells_;
+    Grid& grid = gridOf(entry.layer);
     for (const std::uint64_t key : entry.cells) grid[key].push_back(&object);
 }
 
 void SpatialIndex::unplace(GraphicObject& object, Entry& entry) {
     if (entry.oversize) {
-        auto& oversize = entry.isLine ? oversizeLines_ : oversizeMarkers_;
+        auto& oversize = oversizeOf(entry.layer);
         oversize.erase(std::find(oversize.begin(), oversize.end(), &object));
         entry.oversize = false;
         return;
     }
-    Grid& grid = entry.isLine ? lineCells_ : markerCells_;
+    Grid& grid = gridOf(entry.layer);
     for (const std::uint64_t key : entry.cells) {
         const auto cell = grid.find(key);
         if (cell == grid.end()) continue;
@@ -291,7 +301,10 @@ void SpatialIndex::linesAt(Point p, std::vector<Line*>& out) const {
 }
 
 void SpatialIndex::constraintsAt(Point p, std::vector<Constraint*>& out) const {
-    collectAt(markerCells_, oversizeMarkers_, p, out);
+    std::vector<Constraint*> parallels;
+    collectAt(jointCells_, oversizeMarkers_, p, out);
+    collectAt(parallelCells_, {}, p, parallels);
+    out.insert(out.end(), parallels.begin(), parallels.end());
 }
 
 void SpatialIndex::linesIn(const PixelBox& box, std::vector<Line*>& out) const {
@@ -299,7 +312,42 @@ void SpatialIndex::linesIn(const PixelBox& box, std::vector<Line*>& out) const {
 }
 
 void SpatialIndex::constraintsIn(const PixelBox& box, std::vector<Constraint*>& out) const {
-    collectIn(markerCells_, oversizeMarkers_, box, out);
+    std::vector<Constraint*> parallels;
+    collectIn(jointCells_, oversizeMarkers_, box, out);
+    collectIn(parallelCells_, {}, box, parallels);
+    out.insert(out.end(), parallels.begin(), parallels.end());
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+}
+
+void SpatialIndex::joints(std::vector<Constraint*>& out) const {
+    out.clear();
+    out.reserve(jointCount_);
+    for (const auto& [key, objects] : jointCells_) {
+        for (GraphicObject* object : objects) out.push_back(static_cast<Constraint*>(object));
+    }
+    for (GraphicObject* object : oversizeMarkers_) {
+        auto* constraint = static_cast<Constraint*>(object);
+        if (constraint->kind() == ConstraintKind::Connection) out.push_back(constraint);
+    }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+}
+
+SpatialIndex::Grid& SpatialIndex::gridOf(Layer layer) {
+    switch (layer) {
+        case Layer::lines:
+            return lineCells_;
+        case Layer::joints:
+            return jointCells_;
+        case Layer::parallels:
+            return parallelCells_;
+    }
+    return lineCells_;
+}
+
+std::vector<GraphicObject*>& SpatialIndex::oversizeOf(Layer layer) {
+    return layer == Layer::lines ? oversizeLines_ : oversizeMarkers_;
 }
 
 }  // namespace orlek

@@ -69,6 +69,8 @@ class SpatialIndex final : public PlaceObserver {
     // once.
     void linesIn(const PixelBox& box, std::vector<Line*>& out) const;
     void constraintsIn(const PixelBox& box, std::vector<Constraint*>& out) const;
+    // Every joint (connection constraint), in no order, each once.
+    void joints(std::vector<Constraint*>& out) const;
 
     // Pixels around an object that its footprint covers: everything it draws
     // or is hit at lies within this box (the label's text taken at up to
@@ -78,8 +80,9 @@ class SpatialIndex final : public PlaceObserver {
     static constexpr std::int64_t labelPixelsPerByte = 16;
 
   private:
+    enum class Layer : std::uint8_t { lines, joints, parallels };
     struct Entry {
-        bool isLine = true;
+        Layer layer = Layer::lines;
         bool oversize = false;
         std::vector<std::uint64_t> cells;
     };
@@ -95,10 +98,15 @@ class SpatialIndex final : public PlaceObserver {
                    const PixelBox& box, std::vector<T*>& out) const;
 
     std::unordered_map<const GraphicObject*, Entry> entries_;
+    Grid& gridOf(Layer layer);
+    std::vector<GraphicObject*>& oversizeOf(Layer layer);
+
     Grid lineCells_;
-    Grid markerCells_;
+    Grid jointCells_;
+    Grid parallelCells_;
     std::vector<GraphicObject*> oversizeLines_;
-    std::vector<GraphicObject*> oversizeMarkers_;
+    std::vector<GraphicObject*> oversizeMarkers_;  // both kinds
+    std::size_t jointCount_ = 0;
 };
 
 }  // namespace orlek

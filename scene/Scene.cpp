@@ -87,7 +87,9 @@ void Scene::markInvalid(Constraint* constraint) {
 }
 
 void Scene::drawConstraints(Painter& painter) {
-    for (Constraint* constraint : drawing_.constraints()) constraint->draw(painter);
+    // Only joints draw anything; the rest (equal lengths, mostly, in a big
+    // drawing) would be walked for nothing.
+    for (Constraint* constraint : drawing_.joints()) constraint->draw(painter);
 }
 
 void Scene::drawLines(Painter& painter) {
