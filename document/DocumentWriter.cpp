@@ -115,7 +115,8 @@ const char* constraintKindName(ConstraintKind kind) {
 std::string writeDocument(const Document& document) {
     std::string out;
     // About 140 bytes a line and 100 a constraint: one allocation.
-    out.reserve(512 + 160 * document.drawing.lines.size() + 120 * document.drawing.constraints.size());
+    out.reserve(512 + 160 * document.drawing.lines.size() +
+                120 * document.drawing.constraints.size());
     out += "{\n  \"format\": \"";
     out += documentFormatName;
     out += "\",\n  \"version\": ";

@@ -19,7 +19,8 @@ Document sampleDocument() {
     document.penWidth = 3;
     document.drawing.serialCounter = 12;
     document.drawing.lines.push_back({1, {100, 100}, {100, 250}, {0, 0, 0}, 1, "wall", false});
-    document.drawing.lines.push_back({2, {100, 250}, {250, 250}, {0, 0, 255}, 3, "fl\xC3\xBCr", true});
+    document.drawing.lines.push_back(
+        {2, {100, 250}, {250, 250}, {0, 0, 255}, 3, "fl\xC3\xBCr", true});
     document.drawing.constraints.push_back({3, ConstraintKind::Vertical, 1, 0, 0, 1, 0, {}, {}});
     document.drawing.constraints.push_back(
         {4, ConstraintKind::Connection, 1, 2, 3, 1, 0, {100, 250}, {}});
@@ -41,12 +42,12 @@ TEST(DocumentReader, AcceptsTheExtremesOfEveryRange) {
     document.canvasHeight = 1;
     document.drawing.serialCounter = maxDocumentSerialId;
     document.drawing.lines.push_back({maxDocumentSerialId,
-                              {-2147483647 - 1, 2147483647},
-                              {0, 0},
-                              {127, 127, 127},
-                              5,
-                              std::string(299, 'x'),
-                              false});
+                                      {-2147483647 - 1, 2147483647},
+                                      {0, 0},
+                                      {127, 127, 127},
+                                      5,
+                                      std::string(299, 'x'),
+                                      false});
     const DocumentReadResult read = readDocument(writeDocument(document));
     ASSERT_TRUE(read.ok()) << read.error;
     EXPECT_EQ(*read.document, document);

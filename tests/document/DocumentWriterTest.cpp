@@ -16,13 +16,13 @@ TEST(DocumentWriter, ListsLinesInDrawingOrderAndConstraintsInRegistrationOrder) 
     document.drawing.lines.push_back({1, {0, 0}, {100, 0}, {0, 0, 0}, 1, "", false});
     // Not UTF-8 at the end: the writer never emits bytes a reader refuses.
     document.drawing.lines.push_back({2,
-                              {100, 0},
-                              {-5, 60},
-                              {255, 0, 255},
-                              4,
-                              "\"roof\"\n\xC5\xA1"
-                              "\x80",
-                              true});
+                                      {100, 0},
+                                      {-5, 60},
+                                      {255, 0, 255},
+                                      4,
+                                      "\"roof\"\n\xC5\xA1"
+                                      "\x80",
+                                      true});
     document.drawing.constraints.push_back({3, ConstraintKind::Vertical, 2, 0, 0, 1, 0, {}, {}});
     document.drawing.constraints.push_back({4, ConstraintKind::Connection, 1, 2, 3, 1, 0, {}, {}});
     document.drawing.constraints.push_back(

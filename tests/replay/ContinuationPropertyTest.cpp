@@ -68,7 +68,8 @@ class GestureMaker {
     Point anywhere() { return Point{pick(20, 620), pick(20, 460)}; }
 
     Point target(const Document& drawing) {
-        const LineRecord& line = drawing.drawing.lines[pick(0, int(drawing.drawing.lines.size()) - 1)];
+        const LineRecord& line =
+            drawing.drawing.lines[pick(0, int(drawing.drawing.lines.size()) - 1)];
         switch (pick(0, 2)) {
             case 0:
                 return line.p1;
