@@ -14,8 +14,8 @@
 
 #include "document/DocumentFile.h"
 #include "document/DocumentFormat.h"
+#include "interaction/HeadlessCanvas.h"
 #include "interaction/SketchController.h"
-#include "support/NullPainter.h"
 #include "support/Trace.h"
 
 namespace {
@@ -57,22 +57,6 @@ void operator delete(void* pointer, std::size_t) noexcept {
 
 namespace orlek {
 namespace {
-
-class NullCanvas : public CanvasSurface {
-  public:
-    std::unique_ptr<Painter> openPainter() override { return std::make_unique<NullPainter>(); }
-    int width() const override { return 800; }
-    int height() const override { return 600; }
-};
-
-class NullSwitch : public CommandSwitch {
-  public:
-    void setEnabled(bool enabled) override { enabled_ = enabled; }
-    bool isEnabled() const override { return enabled_; }
-
-  private:
-    bool enabled_ = false;
-};
 
 // A drawing as the recogniser leaves a page of boxes: each box four lines
 // joined at the corners, levelled and plumbed, opposite sides parallel and
@@ -132,8 +116,8 @@ void reportPeak(benchmark::State& state, std::size_t before) {
 
 void BM_SaveToText(benchmark::State& state) {
     TraceSilencer silence;
-    NullCanvas canvas;
-    NullSwitch button;
+    HeadlessCanvas canvas;
+    HeadlessSwitch button;
     SketchController controller(canvas, button);
     controller.openDocument(boxesDocument(static_cast<int>(state.range(0))));
     std::size_t bytes = 0;
@@ -150,8 +134,8 @@ void BM_SaveToText(benchmark::State& state) {
 
 void BM_SaveToFile(benchmark::State& state) {
     TraceSilencer silence;
-    NullCanvas canvas;
-    NullSwitch button;
+    HeadlessCanvas canvas;
+    HeadlessSwitch button;
     SketchController controller(canvas, button);
     controller.openDocument(boxesDocument(static_cast<int>(state.range(0))));
     const std::string path = scratchFile();
@@ -167,8 +151,8 @@ void BM_SaveToFile(benchmark::State& state) {
 
 void BM_OpenFromText(benchmark::State& state) {
     TraceSilencer silence;
-    NullCanvas canvas;
-    NullSwitch button;
+    HeadlessCanvas canvas;
+    HeadlessSwitch button;
     SketchController controller(canvas, button);
     const std::string text = writeDocument(boxesDocument(static_cast<int>(state.range(0))));
     peakBytes = liveBytes.load();
@@ -182,8 +166,8 @@ void BM_OpenFromText(benchmark::State& state) {
 
 void BM_OpenFromFile(benchmark::State& state) {
     TraceSilencer silence;
-    NullCanvas canvas;
-    NullSwitch button;
+    HeadlessCanvas canvas;
+    HeadlessSwitch button;
     SketchController controller(canvas, button);
     const std::string path = scratchFile();
     saveDocumentFile(path, boxesDocument(static_cast<int>(state.range(0))));

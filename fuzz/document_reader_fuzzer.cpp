@@ -11,13 +11,12 @@
 
 #include "document/DocumentFormat.h"
 #include "interaction/ControllerInvariants.h"
-#include "interaction/SketchController.h"
 #include "interaction/HeadlessCanvas.h"
+#include "interaction/SketchController.h"
 #include "support/TextEscaping.h"
 #include "support/Trace.h"
 
 namespace {
-
 
 [[noreturn]] void fail(const char* what) {
     std::fprintf(stderr, "document fault: %s\n", what);
