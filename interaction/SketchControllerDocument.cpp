@@ -1,4 +1,6 @@
 // The controller's drawing to and from a document.
+#include <unordered_map>
+
 #include "document/DocumentFormat.h"
 #include "interaction/SketchController.h"
 
@@ -17,8 +19,21 @@ Document SketchController::document() const {
 
 void SketchController::openDocument(const Document& document) {
     clearScreen();
-    // A sound document always restores; a broken one leaves the drawing empty.
-    drawing_.restore(document.drawing);
+    // Lines looked up by id through a table: Drawing::restore finds each
+    // constraint's lines by a walk of all lines, quadratic for a big drawing.
+    // A sound document always restores whole.
+    drawing_.setSerialCounter(document.drawing.serialCounter);
+    std::unordered_map<std::int32_t, Line*> byId;
+    byId.reserve(document.drawing.lines.size());
+    for (const LineRecord& record : document.drawing.lines) {
+        byId[record.serialId] = drawing_.addLine(record);
+    }
+    for (const ConstraintRecord& record : document.drawing.constraints) {
+        const auto a = byId.find(record.lineA);
+        const auto b = record.lineB != 0 ? byId.find(record.lineB) : byId.end();
+        if (a == byId.end() || (record.lineB != 0 && b == byId.end())) continue;
+        drawing_.addConstraint(record, a->second, b != byId.end() ? b->second : nullptr);
+    }
     pen_.color = document.penColor;
     pen_.width = document.penWidth;
     showConstraints_ = document.constraintsShown;
