@@ -2,12 +2,18 @@
 
 #include <fxkeys.h>
 
+#include <cmath>
+#include <utility>
+
 #include "app/LineTextDialog.h"
 #include "app/ToolbarIcons.h"
+#include "document/DocumentFile.h"
+#include "document/DocumentFormat.h"
 #include "interaction/LineTextEditing.h"
 #include "replay/ReplaySession.h"
 #include "replay/ScriptParser.h"
 #include "support/Trace.h"
+#include "picture/Picture.h"
 #include "tuning/TunerWindow.h"
 
 using namespace FX;
@@ -30,6 +36,10 @@ FXDEFMAP(OrlekWindow) OrlekWindowMap[] = {
     FXMAPFUNC(SEL_COMMAND, OrlekWindow::ID_TUNE, OrlekWindow::onCmdTune),
     FXMAPFUNC(SEL_COMMAND, OrlekWindow::ID_UNDO, OrlekWindow::onCmdUndo),
     FXMAPFUNC(SEL_COMMAND, OrlekWindow::ID_REDO, OrlekWindow::onCmdRedo),
+    FXMAPFUNC(SEL_COMMAND, OrlekWindow::ID_OPEN, OrlekWindow::onCmdOpen),
+    FXMAPFUNC(SEL_COMMAND, OrlekWindow::ID_SAVE, OrlekWindow::onCmdSave),
+    FXMAPFUNC(SEL_COMMAND, OrlekWindow::ID_SAVE_AS, OrlekWindow::onCmdSaveAs),
+    FXMAPFUNC(SEL_COMMAND, OrlekWindow::ID_EXPORT, OrlekWindow::onCmdExport),
 };
 // clang-format on
 
@@ -77,6 +87,48 @@ int clickCount(void* ptr) {
 void keepGrabWhileHeld(FXWindow* canvas, void* ptr) {
     const FXuint buttons = LEFTBUTTONMASK | MIDDLEBUTTONMASK | RIGHTBUTTONMASK;
     if (static_cast<const FXEvent*>(ptr)->state & buttons) canvas->grab();
+}
+
+constexpr const char* documentPatterns = "Orlek drawings (*.orlek.json)\nAll files (*)";
+// In this order: the chosen pattern gives the extension of a bare name.
+constexpr const char* picturePatterns =
+    "PNG pictures (*.png)\nPDF documents (*.pdf)\nSVG pictures (*.svg)";
+constexpr const char* pictureExtensions[] = {".png", ".pdf", ".svg"};
+
+bool endsWith(const std::string& text, std::string_view suffix) {
+    return text.size() >= suffix.size() &&
+           text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// The document's name with another ending: house.orlek.json -> house.png.
+std::string withExtension(const std::string& documentPath, const char* extension) {
+    if (documentPath.empty()) return {};
+    std::string stem = documentPath;
+    for (std::string_view ending : {std::string_view(".orlek.json"), std::string_view(".json")}) {
+        if (endsWith(stem, ending)) {
+            stem.resize(stem.size() - ending.size());
+            break;
+        }
+    }
+    return stem + extension;
+}
+
+// Asks for a file name; empty when the user cancels.
+std::string askFileName(FXWindow* owner, const char* title, const char* patterns, FXuint selectMode,
+                        const std::string& start, FXint* pattern = nullptr) {
+    FXFileDialog dialog(owner, title);
+    dialog.setSelectMode(selectMode);
+    dialog.setPatternList(patterns);
+    if (!start.empty()) dialog.setFilename(start.c_str());
+    if (!dialog.execute(PLACEMENT_OWNER)) return {};
+    if (pattern != nullptr) *pattern = dialog.getCurrentPattern();
+    return dialog.getFilename().text();
+}
+
+bool mayReplace(FXWindow* owner, const std::string& path) {
+    if (!FXStat::exists(path.c_str())) return true;
+    return FXMessageBox::question(owner, MBOX_YES_NO, "Orlek", "%s already exists.\nReplace it?",
+                                  orlek::fileNameOf(path).c_str()) == MBOX_CLICKED_YES;
 }
 
 }  // namespace
@@ -166,6 +218,14 @@ OrlekWindow::OrlekWindow(FXApp* application)
     canvasSurface = std::make_unique<FoxCanvasSurface>(canvas);
     lineTextSwitch = std::make_unique<FoxCommandSwitch>(lineTextButton);
     controller = std::make_unique<orlek::SketchController>(*canvasSurface, *lineTextSwitch);
+
+    FXAccelTable* keys = getAccelTable();
+    keys->addAccel(MKUINT(KEY_o, CONTROLMASK), this, FXSEL(SEL_COMMAND, ID_OPEN));
+    keys->addAccel(MKUINT(KEY_s, CONTROLMASK), this, FXSEL(SEL_COMMAND, ID_SAVE));
+    // With Shift held the key arrives as a capital.
+    keys->addAccel(MKUINT(KEY_S, CONTROLMASK | SHIFTMASK), this, FXSEL(SEL_COMMAND, ID_SAVE_AS));
+    keys->addAccel(MKUINT(KEY_s, CONTROLMASK | SHIFTMASK), this, FXSEL(SEL_COMMAND, ID_SAVE_AS));
+    keys->addAccel(MKUINT(KEY_e, CONTROLMASK), this, FXSEL(SEL_COMMAND, ID_EXPORT));
 }
 
 OrlekWindow::~OrlekWindow() = default;
@@ -282,7 +342,12 @@ long OrlekWindow::onCmdLineText(FXObject*, FXSelector, void*) {
     // The button can stay enabled after the selected line was deleted; with
     // no line to label there is nothing to ask.
     if (!editing.hasLine()) return 1;
-    if (auto text = askLineText(getApp(), editing.initialText())) controller->setLineText(*text);
+    if (auto text = askLineText(getApp(), editing.initialText())) {
+        controller->setLineText(*text);
+        // A script line cannot hold a line break; such a label is not journaled.
+        if (text->find_first_of("\r\n") == std::string::npos) journal("text " + *text);
+        commitJournal();
+    }
     return 1;
 }
 
@@ -292,30 +357,40 @@ long OrlekWindow::onCmdTune(FXObject*, FXSelector, void*) {
     tuner.setX(getX() + 80);
     tuner.setY(getY() + 80);
     tuner.execute(PLACEMENT_DEFAULT);
+    journalTunerState();
+    commitJournal();
     return 1;
+}
+
+void OrlekWindow::journalTunerState() {
+    // Strokes cannot be drawn while the tuner is open, so its settings as it
+    // closes are all that later strokes see.
+    const orlek::RecognizerParameters& p = controller->parameters();
+    const std::pair<const char*, float> sliders[] = {{"connection", p.connectionTolerance},
+                                                     {"angle", p.angleTolerance},
+                                                     {"split", p.splitTolerance},
+                                                     {"merge", p.mergeTolerance}};
+    for (const auto& [name, value] : sliders) {
+        journal(std::string("tune ") + name + " " + std::to_string(std::lround(value)));
+    }
+    for (const orlek::SwitchSetting& setting : orlek::switchSettings) {
+        const bool on = controller->switches().*(setting.field);
+        journal("tune " + std::string(setting.name) + (on ? " 1" : " 0"));
+    }
 }
 
 long OrlekWindow::onCmdUndo(FXObject*, FXSelector, void*) {
     journal("cmd undo");
-    if (controller->undo()) showPen();
+    if (controller->undo()) showPenState();
     commitJournal();
     return 1;
 }
 
 long OrlekWindow::onCmdRedo(FXObject*, FXSelector, void*) {
     journal("cmd redo");
-    if (controller->redo()) showPen();
+    if (controller->redo()) showPenState();
     commitJournal();
     return 1;
-}
-
-void OrlekWindow::showPen() {
-    const orlek::LineColor pen = controller->pen().color;
-    colorSwatch->setBackColor(FXRGB(pen.red, pen.green, pen.blue));
-    for (int i = 0; i < widthCount; ++i) {
-        const bool current = orlek::minPenWidth + i == controller->pen().width;
-        widthButtons[i]->setBackColor(current ? widthHighlight : getApp()->getBaseColor());
-    }
 }
 
 void OrlekWindow::journal(const std::string& line) {
@@ -337,6 +412,13 @@ std::string OrlekWindow::recoverLastSession(orlek::RecoveredJournal& recovered) 
     std::optional<orlek::RecoveredJournal> found = orlek::recoverJournal(*newest, error);
     if (!found) return "Cannot recover: " + error;
     recovered = std::move(*found);
+    if (recovered.base) {
+        const std::string refused = controller->openDocumentText(*recovered.base);
+        if (!refused.empty()) {
+            recovered.base.reset();
+            return "Cannot recover: the session's starting drawing is refused: " + refused;
+        }
+    }
     const orlek::ParseResult parsed = orlek::parseScript(recovered.script);
     {
         // Its trace lines were printed by the session that made them.
@@ -345,14 +427,7 @@ std::string OrlekWindow::recoverLastSession(orlek::RecoveredJournal& recovered) 
             orlek::playScriptEvent(*controller, event);
         }
     }
-    showPen();
-    if (controller->constraintsShown()) {
-        showButton->disable();
-        hideButton->enable();
-    } else {
-        showButton->enable();
-        hideButton->disable();
-    }
+    showPenState();
     return recovered.summary;
 }
 
@@ -368,9 +443,115 @@ void OrlekWindow::startSession(bool recover) {
     if (journalWriter) {
         // The new journal starts where the recovered session ended.
         journalWriter->addEvents(recovered.script);
+        if (controller->switches().refined) journal("tune refine 1");
         commitJournal();
     } else {
         news += (news.empty() ? "" : "; ") + ("no journal: " + error);
     }
     if (!news.empty()) statusbar->getStatusLine()->setNormalText(news.c_str());
+}
+
+long OrlekWindow::onCmdOpen(FXObject*, FXSelector, void*) {
+    const std::string path =
+        askFileName(this, "Open drawing", documentPatterns, SELECTFILE_EXISTING, documentPath);
+    if (!path.empty()) openDocument(path);
+    return 1;
+}
+
+long OrlekWindow::onCmdSave(FXObject* sender, FXSelector selector, void* ptr) {
+    if (documentPath.empty()) return onCmdSaveAs(sender, selector, ptr);
+    saveDocument(documentPath);
+    return 1;
+}
+
+long OrlekWindow::onCmdSaveAs(FXObject*, FXSelector, void*) {
+    std::string path =
+        askFileName(this, "Save drawing", documentPatterns, SELECTFILE_ANY, documentPath);
+    if (path.empty()) return 1;
+    if (!endsWith(path, ".json")) path += orlek::documentExtension;
+    if (path != documentPath && !mayReplace(this, path)) return 1;
+    saveDocument(path);
+    return 1;
+}
+
+long OrlekWindow::onCmdExport(FXObject*, FXSelector, void*) {
+    FXint pattern = 0;
+    std::string path = askFileName(this, "Export picture", picturePatterns, SELECTFILE_ANY,
+                                   withExtension(documentPath, ".png"), &pattern);
+    if (path.empty()) return 1;
+    if (!orlek::pictureFormatFor(path)) {
+        path += pictureExtensions[pattern >= 0 && pattern < 3 ? pattern : 0];
+    }
+    if (!mayReplace(this, path)) return 1;
+    std::string error;
+    const bool exported = orlek::exportPicture(
+        path, canvas->getWidth(), canvas->getHeight(),
+        [this](orlek::Painter& painter) { controller->paintPicture(painter); }, error);
+    if (exported) {
+        tell("Exported " + orlek::fileNameOf(path));
+    } else {
+        complain("Cannot export " + orlek::fileNameOf(path) + ": " + error);
+    }
+    return 1;
+}
+
+bool OrlekWindow::openDocument(const std::string& path) {
+    orlek::Document document;
+    const std::string problem = orlek::loadDocumentFile(path, document);
+    if (!problem.empty()) {
+        complain("Cannot open " + orlek::fileNameOf(path) + ": " + problem);
+        return false;
+    }
+    controller->openDocument(document);
+    showPenState();
+    documentPath = path;
+    tell("Opened " + orlek::fileNameOf(path));
+    // The drawing is replaced whole: the journal starts again from it, with a
+    // copy of the document, so recovery does not need the file itself.
+    std::string error;
+    auto restarted = orlek::JournalWriter::start(orlek::journalDirectory(), canvas->getWidth(),
+                                                 canvas->getHeight(),
+                                                 orlek::writeDocument(controller->document()), error);
+    if (restarted) {
+        journalWriter = std::move(restarted);
+        commitJournal();
+    }
+    return true;
+}
+
+bool OrlekWindow::saveDocument(const std::string& path) {
+    const std::string problem = orlek::saveDocumentFile(path, controller->document());
+    if (!problem.empty()) {
+        complain("Cannot save " + orlek::fileNameOf(path) + ": " + problem);
+        return false;
+    }
+    documentPath = path;
+    tell("Saved " + orlek::fileNameOf(path));
+    return true;
+}
+
+void OrlekWindow::showPenState() {
+    const orlek::PenState& pen = controller->pen();
+    colorSwatch->setBackColor(FXRGB(pen.color.red, pen.color.green, pen.color.blue));
+    for (int i = 0; i < widthCount; ++i) {
+        widthButtons[i]->setBackColor(
+            orlek::minPenWidth + i == pen.width ? widthHighlight : getApp()->getBaseColor());
+    }
+    const bool shown = controller->constraintsShown();
+    if (shown) {
+        showButton->disable();
+        hideButton->enable();
+    } else {
+        showButton->enable();
+        hideButton->disable();
+    }
+}
+
+void OrlekWindow::tell(const std::string& news) {
+    statusbar->getStatusLine()->setNormalText(news.c_str());
+}
+
+void OrlekWindow::complain(const std::string& problem) {
+    tell(problem);
+    FXMessageBox::error(this, MBOX_OK, "Orlek", "%s", problem.c_str());
 }

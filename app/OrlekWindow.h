@@ -4,6 +4,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 
 #include "app/FoxCanvasSurface.h"
 #include "app/FoxCommandSwitch.h"
@@ -32,6 +33,10 @@ class OrlekWindow : public FX::FXMainWindow {
 
     orlek::SketchController& sketchController() { return *controller; }
 
+    // Opens a saved drawing in place of the current one; a file that cannot
+    // be opened is reported and leaves the drawing as it was.
+    bool openDocument(const std::string& path);
+
     enum {
         ID_CANVAS = FX::FXMainWindow::ID_LAST,
         ID_TUNE,
@@ -43,6 +48,10 @@ class OrlekWindow : public FX::FXMainWindow {
         ID_LINE_TEXT,
         ID_UNDO,
         ID_REDO,
+        ID_OPEN,
+        ID_SAVE,
+        ID_SAVE_AS,
+        ID_EXPORT,
         ID_LAST
     };
 
@@ -62,6 +71,10 @@ class OrlekWindow : public FX::FXMainWindow {
     long onCmdTune(FX::FXObject*, FX::FXSelector, void*);
     long onCmdUndo(FX::FXObject*, FX::FXSelector, void*);
     long onCmdRedo(FX::FXObject*, FX::FXSelector, void*);
+    long onCmdOpen(FX::FXObject*, FX::FXSelector, void*);
+    long onCmdSave(FX::FXObject*, FX::FXSelector, void*);
+    long onCmdSaveAs(FX::FXObject*, FX::FXSelector, void*);
+    long onCmdExport(FX::FXObject*, FX::FXSelector, void*);
 
   protected:
     OrlekWindow() = default;
@@ -71,10 +84,22 @@ class OrlekWindow : public FX::FXMainWindow {
     // (at the end of every gesture and command).
     void journal(const std::string& line);
     void commitJournal();
+    // The tuner's sliders and switches as script lines.
+    void journalTunerState();
     // The colour swatch and width buttons as the pen is now.
     void showPen();
     // Plays the last session's journal; what came back, for the status bar.
     std::string recoverLastSession(orlek::RecoveredJournal& recovered);
+    bool saveDocument(const std::string& path);
+    // The pen and marker widgets as the controller's state says.
+    void showPenState();
+    // Says what happened in the status bar.
+    void tell(const std::string& news);
+    // Says what went wrong in the status bar and in a message box.
+    void complain(const std::string& problem);
+
+    // Where the drawing was last opened from or saved to; empty before.
+    std::string documentPath;
 
     // Widgets; the toolkit destroys them with the window.
     FX::FXVerticalFrame* contents = nullptr;

@@ -16,6 +16,11 @@ constexpr int grabSquareSize = 6;
 }  // namespace
 
 void Line::draw(Painter& painter) {
+    drawInk(painter);
+    if (isSelected()) drawGrabSquares(painter);
+}
+
+void Line::drawInk(Painter& painter) const {
     painter.setForeground(color());
     painter.setLineWidth(width());
     painter.drawLine(p1_, p2_);
@@ -27,15 +32,16 @@ void Line::draw(Painter& painter) {
         painter.drawText(Point{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)},
                          label());
     }
-    if (isSelected()) {
-        painter.setForeground(colors::grey);
-        painter.setLineWidth(1);
-        // Saturated: a line dragged to the edge of the range must not wrap round.
-        for (const Point& p : {p1_, p2_}) {
-            painter.drawRectangle(Point::saturatedSum(p.x, -grabSquareHalf),
-                                  Point::saturatedSum(p.y, -grabSquareHalf), grabSquareSize,
-                                  grabSquareSize);
-        }
+}
+
+void Line::drawGrabSquares(Painter& painter) const {
+    painter.setForeground(colors::grey);
+    painter.setLineWidth(1);
+    // Saturated: a line dragged to the edge of the range must not wrap round.
+    for (const Point& p : {p1_, p2_}) {
+        painter.drawRectangle(Point::saturatedSum(p.x, -grabSquareHalf),
+                              Point::saturatedSum(p.y, -grabSquareHalf), grabSquareSize,
+                              grabSquareSize);
     }
 }
 

@@ -14,7 +14,10 @@ class Line : public Shape, public DrawingListHook<Line> {
 
     Line(Point a, Point b) : p1_(a), p2_(b) {}
 
+    // The line and its label, then the grab squares when selected.
     void draw(Painter& painter) override;
+    // The line and its label only, as a picture of the drawing shows it.
+    void drawInk(Painter& painter) const;
     std::uint32_t distanceTo(Point q) const override;
     bool isNear(Point q) const override;
     std::uint32_t endpointDistance(Point q) override;
@@ -32,6 +35,8 @@ class Line : public Shape, public DrawingListHook<Line> {
     Point midpoint() const { return segmentMidpoint(p1_, p2_); }
 
   private:
+    void drawGrabSquares(Painter& painter) const;
+
     Point p1_;
     Point p2_;
 };

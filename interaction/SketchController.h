@@ -4,6 +4,7 @@
 #include <memory>
 #include <string_view>
 
+#include "document/Document.h"
 #include "geometry/Constraint.h"
 #include "geometry/Drawing.h"
 #include "geometry/Line.h"
@@ -58,6 +59,18 @@ class SketchController {
     // Enter line text: labels the selected line; without one only repaints.
     void setLineText(std::string_view text);
 
+    // The drawing, the pen and the canvas size as a document.
+    Document document() const;
+    // Replaces the drawing with the document's, serial counter, pen and
+    // markers included, and repaints. A gesture in progress is cut short as
+    // Clear screen cuts it. The document must be sound (readDocument's).
+    void openDocument(const Document& document);
+    // Reads a saved drawing and opens it. A refused text leaves the drawing
+    // as it was; the result is then the reader's message, otherwise empty.
+    std::string openDocumentText(std::string_view text);
+    // The drawing as a picture of it shows it: the full repaint without the
+    // selected line's grab squares.
+    void paintPicture(Painter& painter);
     bool constraintsShown() const { return showConstraints_; }
 
     // Takes back the last step of the drawing, or does again the last one

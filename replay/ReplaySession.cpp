@@ -1,7 +1,9 @@
 #include "replay/ReplaySession.h"
 
-#include "replay/JsonWriter.h"
-#include "replay/SvgPainter.h"
+#include "document/DocumentFormat.h"
+#include "interaction/LineTextEditing.h"
+#include "picture/SvgPainter.h"
+#include "tuning/TunerSettings.h"
 
 namespace orlek {
 
@@ -56,6 +58,15 @@ void playScriptEvent(SketchController& controller, const ScriptEvent& event) {
         case Kind::redo:
             controller.redo();
             break;
+        case Kind::text:
+            // The dialog only opens for a selected line.
+            if (LineTextEditing(controller.drawing().lines()).hasLine()) {
+                controller.setLineText(event.text);
+            }
+            break;
+        case Kind::slide:
+            tunerSettings[event.setting].apply(controller.parameters(), event.value);
+            break;
     }
 }
 
@@ -76,8 +87,13 @@ std::string ReplaySession::svg() {
 }
 
 std::string ReplaySession::json() const {
-    return drawingJson(controller_.drawing(), DrawingView{canvas_.width(), canvas_.height(),
-                                                          controller_.constraintsShown()});
+    return writeDocument(controller_.document());
+}
+
+bool ReplaySession::picture(PictureFormat format, std::string& bytes, std::string& error) {
+    return renderPicture(
+        format, canvas_.width(), canvas_.height(),
+        [this](Painter& painter) { controller_.paintPicture(painter); }, bytes, error);
 }
 
 }  // namespace orlek

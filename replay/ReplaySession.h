@@ -5,6 +5,7 @@
 
 #include "interaction/HeadlessCanvas.h"
 #include "interaction/SketchController.h"
+#include "picture/Picture.h"
 #include "replay/ScriptParser.h"
 
 namespace orlek {
@@ -28,8 +29,10 @@ class ReplaySession {
 
     // The drawing as a full repaint shows it, as an SVG document.
     std::string svg();
-    // The drawing's lines and constraints as JSON.
+    // The drawing as a document.
     std::string json() const;
+    // The drawing as a picture shows it (no grab squares).
+    bool picture(PictureFormat format, std::string& bytes, std::string& error);
 
     SketchController& controller() { return controller_; }
 

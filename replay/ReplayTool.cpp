@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "replay/AtomicFile.h"
+#include "document/DocumentFile.h"
+#include "document/DocumentFormat.h"
 #include "replay/ReplaySession.h"
 #include "replay/ScriptParser.h"
+#include "support/AtomicFile.h"
 #include "support/Trace.h"
 
 namespace orlek {
@@ -15,11 +17,15 @@ namespace {
 
 constexpr const char* programName = "orlek-replay";
 constexpr const char* usage =
-    "usage: orlek-replay [--svg FILE] [--json FILE] [SCRIPT]\n"
+    "usage: orlek-replay [--open FILE] [--svg FILE] [--png FILE] [--pdf FILE] [--json FILE] "
+    "[SCRIPT]\n"
     "Plays a recorded gesture script (standard input when SCRIPT is absent or -)\n"
     "through the sketch controller, prints its trace lines and writes the drawing.\n"
-    "  --svg FILE   write the final drawing as SVG\n"
-    "  --json FILE  write the final lines and constraints as JSON\n"
+    "  --open FILE  start from a saved drawing (.orlek.json) instead of an empty one\n"
+    "  --svg FILE   write the final canvas as SVG, as a full repaint shows it\n"
+    "  --png FILE   write a picture of the final drawing as PNG\n"
+    "  --pdf FILE   write a picture of the final drawing as PDF\n"
+    "  --json FILE  save the final drawing as a document (.orlek.json)\n"
     "  --help       show this text\n"
     "  --version    print the version\n";
 
@@ -49,7 +55,7 @@ bool readAll(std::FILE* file, std::string& text) {
 }
 
 // Reads the script; on failure prints why and returns false.
-bool readScript(const std::string& path, std::string& text) {
+bool readFile(const std::string& path, const char* what, std::string& text) {
     if (path == "-") {
         if (readAll(stdin, text)) return true;
         std::fprintf(stderr, "%s: cannot read the script from standard input: %s\n", programName,
@@ -64,8 +70,20 @@ bool readScript(const std::string& path, std::string& text) {
         if (ok) return true;
         errno = error;
     }
-    std::fprintf(stderr, "%s: cannot read script '%s': %s\n", programName, path.c_str(),
+    std::fprintf(stderr, "%s: cannot read %s '%s': %s\n", programName, what, path.c_str(),
                  std::strerror(errno));
+    return false;
+}
+
+bool writePicture(const std::optional<std::string>& path, ReplaySession& session,
+                  PictureFormat format) {
+    if (!path) return true;
+    std::string bytes;
+    std::string error;
+    if (session.picture(format, bytes, error) && writeFileAtomically(*path, bytes, error)) {
+        return true;
+    }
+    std::fprintf(stderr, "%s: cannot write '%s': %s\n", programName, path->c_str(), error.c_str());
     return false;
 }
 
@@ -86,10 +104,16 @@ OptionsResult parseReplayOptions(const std::vector<std::string_view>& args) {
     bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
-        if (!optionsEnded && (arg == "--svg" || arg == "--json")) {
-            std::optional<std::string>& target =
-                arg == "--svg" ? options.svgPath : options.jsonPath;
-            if (target) {
+        std::optional<std::string>* target = nullptr;
+        if (!optionsEnded) {
+            if (arg == "--open") target = &options.openPath;
+            if (arg == "--svg") target = &options.svgPath;
+            if (arg == "--png") target = &options.pngPath;
+            if (arg == "--pdf") target = &options.pdfPath;
+            if (arg == "--json") target = &options.jsonPath;
+        }
+        if (target != nullptr) {
+            if (*target) {
                 result.error = std::string(arg) + " given twice";
                 return result;
             }
@@ -97,7 +121,7 @@ OptionsResult parseReplayOptions(const std::vector<std::string_view>& args) {
                 result.error = std::string(arg) + " needs a file name";
                 return result;
             }
-            target = std::string(args[++i]);
+            *target = std::string(args[++i]);
         } else if (!optionsEnded && (arg == "--help" || arg == "-h")) {
             options.help = true;
         } else if (!optionsEnded && arg == "--version") {
@@ -136,8 +160,20 @@ int runReplayTool(int argc, const char* const* argv) {
         return exitOk;
     }
 
+    std::optional<Document> opened;
+    if (options.openPath) {
+        Document document;
+        const std::string problem = loadDocumentFile(*options.openPath, document);
+        if (!problem.empty()) {
+            std::fprintf(stderr, "%s: cannot open '%s': %s\n", programName,
+                         options.openPath->c_str(), problem.c_str());
+            return exitBadInput;
+        }
+        opened = std::move(document);
+    }
+
     std::string text;
-    if (!readScript(options.scriptPath, text)) return exitBadInput;
+    if (!readFile(options.scriptPath, "script", text)) return exitBadInput;
     // The whole script is checked before anything runs or is written.
     const ParseResult script = parseScript(text);
     if (!script.ok()) {
@@ -148,10 +184,15 @@ int runReplayTool(int argc, const char* const* argv) {
     }
     text = std::string();
 
-    ReplaySession session(script.script);
+    // An opened drawing keeps the canvas it was drawn on unless the script
+    // names one.
+    const bool documentCanvas = opened && !script.script.canvasGiven;
+    ReplaySession session(documentCanvas ? opened->canvasWidth : script.script.canvasWidth,
+                          documentCanvas ? opened->canvasHeight : script.script.canvasHeight);
     {
         BufferedStdoutSink sink;
         InstalledSink installed(sink);
+        if (opened) session.controller().openDocument(*opened);
         session.playAll(script.script.events);
     }
     if (std::fflush(stdout) != 0) {
@@ -160,6 +201,8 @@ int runReplayTool(int argc, const char* const* argv) {
     }
 
     if (options.svgPath && !writeOutput(options.svgPath, session.svg())) return exitOutputFailed;
+    if (!writePicture(options.pngPath, session, PictureFormat::png)) return exitOutputFailed;
+    if (!writePicture(options.pdfPath, session, PictureFormat::pdf)) return exitOutputFailed;
     if (!writeOutput(options.jsonPath, session.json())) return exitOutputFailed;
     return exitOk;
 }

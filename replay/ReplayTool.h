@@ -7,10 +7,13 @@
 
 namespace orlek {
 
-// orlek-replay [--svg FILE] [--json FILE] [SCRIPT]
+// orlek-replay [--open FILE] [--svg FILE] [--png FILE] [--pdf FILE] [--json FILE] [SCRIPT]
 struct ReplayOptions {
     std::string scriptPath = "-";  // "-": standard input
+    std::optional<std::string> openPath;
     std::optional<std::string> svgPath;
+    std::optional<std::string> pngPath;
+    std::optional<std::string> pdfPath;
     std::optional<std::string> jsonPath;
     bool help = false;
     bool version = false;
@@ -27,7 +30,7 @@ OptionsResult parseReplayOptions(const std::vector<std::string_view>& args);
 // Exit statuses of the tool.
 inline constexpr int exitOk = 0;
 inline constexpr int exitOutputFailed = 1;  // an output file could not be written
-inline constexpr int exitBadInput = 2;      // bad options, unreadable or malformed script
+inline constexpr int exitBadInput = 2;  // bad options, unreadable or malformed script or document
 
 // The whole program: reads the script, prints the trace lines the program
 // would print for it on standard output, then writes the requested files.

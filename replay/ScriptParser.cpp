@@ -5,7 +5,9 @@
 #include <charconv>
 #include <cstdio>
 
+#include "support/TextEscaping.h"
 #include "tuning/RecognitionSwitches.h"
+#include "tuning/TunerSettings.h"
 
 namespace orlek {
 
@@ -85,7 +87,7 @@ class LineParser {
         if (word == "tune") return parseTune(event);
         if (word == "canvas") return "canvas must come before the first event";
         return "unknown event " + quoted(word) +
-               " (expected press, release, motion, cmd, expose, tune)";
+               " (expected press, release, motion, cmd, expose, text, tune)";
     }
 
     std::string parseCanvas(int& width, int& height) {
@@ -120,9 +122,26 @@ class LineParser {
             event.value = static_cast<int>(value);
             return {};
         }
+        for (std::size_t i = 0; i < std::size(tunerSettings); ++i) {
+            const TunerSetting& setting = tunerSettings[i];
+            if (name != setting.name) continue;
+            std::int64_t value = 0;
+            if (auto error = parseInRange(2, setting.name, setting.lowest, setting.highest, value);
+                !error.empty()) {
+                return error;
+            }
+            event.kind = ScriptEvent::Kind::slide;
+            event.setting = static_cast<std::uint8_t>(i);
+            event.value = static_cast<int>(value);
+            return {};
+        }
         std::string names;
         for (const SwitchSetting& setting : switchSettings) {
             names += names.empty() ? "" : ", ";
+            names += setting.name;
+        }
+        for (const TunerSetting& setting : tunerSettings) {
+            names += ", ";
             names += setting.name;
         }
         return "unknown setting " + quoted(name) + " (expected " + names + ")";
@@ -265,6 +284,18 @@ class LineParser {
     const Fields& fields_;
 };
 
+// "text STRING...": the text is the rest of the line after the word and one
+// blank, kept as it is.
+std::string parseText(std::string_view line, ScriptEvent& event) {
+    const std::size_t word = line.find("text");
+    std::string_view rest = line.substr(word + 4);
+    if (!rest.empty()) rest.remove_prefix(1);
+    if (!isUtf8(rest)) return "the text is not UTF-8";
+    event.kind = ScriptEvent::Kind::text;
+    event.text = std::string(rest);
+    return {};
+}
+
 }  // namespace
 
 ParseResult parseScript(std::string_view text) {
@@ -284,8 +315,14 @@ ParseResult parseScript(std::string_view text) {
 
         LineParser parser(fields);
         std::string error;
-        if (fields.items[0] == "canvas" && result.script.events.empty()) {
+        if (fields.items[0] == "text") {
+            ScriptEvent event;
+            event.lineNumber = lineNumber;
+            error = parseText(line, event);
+            if (error.empty()) result.script.events.push_back(std::move(event));
+        } else if (fields.items[0] == "canvas" && result.script.events.empty()) {
             error = parser.parseCanvas(result.script.canvasWidth, result.script.canvasHeight);
+            result.script.canvasGiven = error.empty();
         } else {
             ScriptEvent event;
             event.lineNumber = lineNumber;

@@ -25,9 +25,11 @@ struct ScriptEvent {
         setWidth,  // width
         setColor,  // color
         expose,    // a full repaint of the canvas
+        text,      // the line text dialog confirmed with text
         tune,      // a tuner switch set: setting, value
         undo,      // Ctrl+Z
         redo,      // Ctrl+Shift+Z or Ctrl+Y
+        slide,     // a tuner slider moved: setting, value
     };
     enum class Button : std::uint8_t { left, right };
 
@@ -37,8 +39,9 @@ struct ScriptEvent {
     std::uint8_t width = 0;
     LineColor color;
     Point point;
-    std::uint8_t setting = 0;    // tune: index into switchSettings
-    int value = 0;               // tune: 0 or 1
+    std::string text;            // text: UTF-8, possibly empty
+    std::uint8_t setting = 0;    // tune: index into switchSettings; slide: tunerSettings
+    int value = 0;               // tune: 0 or 1; slide: the slider position
     std::size_t lineNumber = 0;  // where the event stands in the script, from 1
 
     friend bool operator==(const ScriptEvent&, const ScriptEvent&) = default;
@@ -50,6 +53,7 @@ struct Script {
 
     int canvasWidth = defaultCanvasWidth;
     int canvasHeight = defaultCanvasHeight;
+    bool canvasGiven = false;  // the script has a canvas line
     std::vector<ScriptEvent> events;
 };
 

@@ -4,7 +4,8 @@
 set -euo pipefail
 
 # dpkg-dev: cpack finds the package's dependencies with its dpkg-shlibdeps.
-build_packages=(cmake ninja-build g++ pkg-config libfox-1.6-dev dpkg-dev)
+build_packages=(cmake ninja-build g++ pkg-config libfox-1.6-dev dpkg-dev
+  nlohmann-json3-dev libcairo2-dev)
 # The package test validates with lintian, desktop-file-utils and appstream,
 # reads the manual pages with man-db and watches the caches of
 # shared-mime-info and hicolor-icon-theme; gio (libglib2.0-bin) asks the MIME

@@ -126,16 +126,14 @@ struct BadLine {
 TEST(ScriptParser, NamesTheFirstMalformedLineAndWhatIsWrong) {
     const BadLine cases[] = {
         {"jump 1 2", 1,
-         "unknown event 'jump' (expected press, release, motion, cmd, expose, tune)"},
+         "unknown event 'jump' (expected press, release, motion, cmd, expose, text, tune)"},
         {"expose\nPRESS L 1 2", 2,
-         "unknown event 'PRESS' (expected press, release, motion, cmd, expose, tune)"},
+         "unknown event 'PRESS' (expected press, release, motion, cmd, expose, text, tune)"},
         {"tune refine", 1, "missing field: expected tune NAME VALUE"},
         {"tune refine 1 2", 1, "extra field '2': expected tune NAME VALUE"},
         {"tune refine 2", 1, "refine '2' is outside 0..1"},
         {"tune lengths -1", 1, "lengths '-1' is outside 0..1"},
         {"tune joints on", 1, "'on' is not an integer"},
-        {"tune split 3", 1,
-         "unknown setting 'split' (expected refine, joints, axes, parallels, lengths)"},
         {"press X 1 2", 1, "unknown button 'X' (expected L, L2, L3, R, R2, R3)"},
         {"press L4 1 2", 1, "unknown button 'L4' (expected L, L2, L3, R, R2, R3)"},
         {"release L2 1 2", 1, "unknown button 'L2' (expected L or R)"},
@@ -172,8 +170,21 @@ TEST(ScriptParser, NamesTheFirstMalformedLineAndWhatIsWrong) {
         {"cmd width 6", 1, "width '6' is outside 1..5"},
         {"# size\nmotion 1 1\ncanvas 10 10", 3, "canvas must come before the first event"},
         {"press\x01 1 2", 1,
-         "unknown event 'press\\x01' (expected press, release, motion, cmd, expose, tune)"},
+         "unknown event 'press\\x01' (expected press, release, motion, cmd, expose, text, tune)"},
         {"expose\n\n\nmotion 1", 4, "missing field: expected motion X Y"},
+        {"text \xC5", 1, "the text is not UTF-8"},
+        {"text a\xFF b", 1, "the text is not UTF-8"},
+        {"tune split", 1, "missing field: expected tune NAME VALUE"},
+        {"tune split 1 2", 1, "extra field '2': expected tune NAME VALUE"},
+        {"tune speed 3", 1,
+         "unknown setting 'speed' (expected refine, joints, axes, parallels, lengths, "
+         "connection, angle, split, merge)"},
+        {"tune connection 51", 1, "connection '51' is outside 0..50"},
+        {"tune angle -1", 1, "angle '-1' is outside 0..50"},
+        {"tune split 11", 1, "split '11' is outside 0..10"},
+        {"tune merge 6", 1, "merge '6' is outside 0..5"},
+        {"tune merge 2.5", 1, "'2.5' is not an integer"},
+        {"text ok\ncanvas 10 10", 2, "canvas must come before the first event"},
     };
     for (const BadLine& c : cases) {
         const ParseResult result = parseScript(c.script);
@@ -189,13 +200,40 @@ TEST(ScriptParser, QuotesLongWordsShortened) {
     ASSERT_FALSE(result.ok());
     EXPECT_EQ(result.error->message,
               "unknown event '" + std::string(40, 'z') +
-                  "...' (expected press, release, motion, cmd, expose, tune)");
+                  "...' (expected press, release, motion, cmd, expose, text, tune)");
 }
 
 TEST(ScriptParser, NulBytesAreJustBadBytes) {
     const ParseResult result = parseScript(std::string_view("motion 1\0 2", 11));
     ASSERT_FALSE(result.ok());
     EXPECT_EQ(result.error->message, "'1\\x00' is not an integer");
+}
+
+// The rest of the line after the word and one blank is the text, as the
+// dialog would get it; the sliders take whole positions in their ranges.
+TEST(ScriptParser, ReadsTextAndTunerEvents) {
+    const ParseResult result = parseScript(
+        "text Streha \xC5\xA1  two  spaces \r\n"
+        "text\n"
+        "\ttext \t#not a comment\n"
+        "tune connection 0\n"
+        "tune angle 50\n"
+        "tune split 10\n"
+        "tune merge 5\n");
+    ASSERT_TRUE(result.ok()) << result.error->message;
+    const auto& events = result.script.events;
+    ASSERT_EQ(events.size(), 7u);
+    EXPECT_EQ(events[0].kind, Kind::text);
+    EXPECT_EQ(events[0].text, "Streha \xC5\xA1  two  spaces ");
+    EXPECT_EQ(events[1].text, "");
+    EXPECT_EQ(events[2].text, "\t#not a comment");
+    const int values[] = {0, 50, 10, 5};
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(events[3 + i].kind, Kind::slide);
+        EXPECT_EQ(events[3 + i].setting, i);
+        EXPECT_EQ(events[3 + i].value, values[i]);
+        EXPECT_EQ(events[3 + i].lineNumber, 4 + i);
+    }
 }
 
 }  // namespace

@@ -112,16 +112,47 @@ run /dev/null --json taken.json "$DATA/l_figure.orlek"
 expect "json onto a folder" 1 "orlek-replay: cannot write 'taken.json': Is a directory"
 [ -d taken.json ] && ok || fail "the folder in the way was replaced"
 
+# ---- saved drawings: go on from one, and refuse a bad one -------------------------
+# Half the figure, saved; the other half played on the opened drawing gives
+# the same trace lines and the same drawing as the whole figure at once.
+cp "$DATA/l_figure.orlek" first.orlek
+printf '%s\n' 'cmd color 255 0 0' 'press L 250 250' 'motion 250 200' 'motion 251 150' \
+    'motion 252 100' 'release L 252 100' 'press R 175 250' 'motion 180 260' 'release R 180 260' \
+    'text Vrata' >rest.orlek
+cat first.orlek rest.orlek >whole.orlek
+run /dev/null --json whole.orlek.json whole.orlek
+whole_trace=$out
+run /dev/null --json half.orlek.json first.orlek
+first_trace=$out
+run /dev/null --open half.orlek.json --json continued.orlek.json rest.orlek
+expect "open and go on" 0 ""
+[ -n "$out" ] && [ "$first_trace"$'\n'"$out" = "$whole_trace" ] && ok ||
+    fail "the trace of the two halves differs from the whole"
+grep -q '"label": "Vrata"' continued.orlek.json && ok || fail "the text event labelled nothing"
+same_file "the drawing of the two halves" continued.orlek.json whole.orlek.json
+run /dev/null --png l.png --pdf l.pdf "$DATA/l_figure.orlek"
+expect "pictures" 0 ""
+[ "$(head -c 8 l.png | od -An -c | tr -d ' ')" = '211PNG\r\n032\n' ] && ok || fail "l.png is not a PNG"
+[ "$(head -c 5 l.pdf)" = "%PDF-" ] && ok || fail "l.pdf is not a PDF"
+printf '{"format": "orlek-drawing", "version": 1, "canvas": {}}' >bad.orlek.json
+printf 'KEEP' >keep.json
+run /dev/null --open bad.orlek.json --json keep.json "$DATA/l_figure.orlek"
+expect "bad drawing" 2 "orlek-replay: cannot open 'bad.orlek.json': document: missing member \"pen\""
+[ "$(cat keep.json)" = KEEP ] && [ -z "$out" ] && ok || fail "a bad drawing still ran the script"
+run /dev/null --open nothing.orlek.json "$DATA/l_figure.orlek"
+expect "missing drawing" 2 "orlek-replay: cannot open 'nothing.orlek.json': No such file or directory"
+
 # ---- command line ----------------------------------------------------------------
 usage_case() {
     local what=$1 want=$2
     shift 2
     run /dev/null "$@"
     expect "$what" 2 "$want"
-    [[ $err == *"usage: orlek-replay [--svg FILE] [--json FILE] [SCRIPT]"* ]] && ok ||
+    [[ $err == *"usage: orlek-replay [--open FILE] [--svg FILE] [--png FILE] [--pdf FILE] [--json FILE] [SCRIPT]"* ]] && ok ||
         fail "$what: no usage text"
 }
-usage_case "unknown option" "unknown option '--png'" --png x.png
+usage_case "unknown option" "unknown option '--gif'" --gif x.gif
+usage_case "open without value" "--open needs a file name" --open
 usage_case "option without value" "--svg needs a file name" --svg
 usage_case "option twice" "--json given twice" --json a.json --json b.json
 usage_case "two scripts" "more than one script given" a.orlek b.orlek

@@ -9,6 +9,13 @@ namespace orlek {
 // safe for the two output formats: a byte that does not start a well-formed
 // UTF-8 character becomes U+FFFD, so the output stays valid UTF-8.
 
+// True when every byte belongs to a well-formed UTF-8 character.
+bool isUtf8(std::string_view text);
+
+// The text with every byte that does not start a well-formed character
+// replaced by U+FFFD.
+std::string utf8Repaired(std::string_view text);
+
 // A JSON string literal, quotes included; control characters as \u00XX.
 std::string jsonString(std::string_view text);
 

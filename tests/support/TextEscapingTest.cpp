@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "replay/TextEscaping.h"
+#include "support/TextEscaping.h"
 
 namespace orlek {
 namespace {

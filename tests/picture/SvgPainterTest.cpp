@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "replay/SvgPainter.h"
+#include "picture/SvgPainter.h"
 
 namespace orlek {
 namespace {

@@ -1,4 +1,4 @@
-#include "replay/TextEscaping.h"
+#include "support/TextEscaping.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -83,6 +83,23 @@ bool isXmlCharacter(char32_t code) {
 }
 
 }  // namespace
+
+bool isUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t start = i;
+        const char32_t code = decodeUtf8(text, i);
+        // A real U+FFFD takes three bytes; a stand-in for a bad byte takes one.
+        if (code == replacementCharacter && i - start == 1) return false;
+    }
+    return true;
+}
+
+std::string utf8Repaired(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) appendUtf8(out, decodeUtf8(text, i));
+    return out;
+}
 
 std::string jsonString(std::string_view text) {
     std::string out = "\"";

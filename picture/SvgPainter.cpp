@@ -1,4 +1,4 @@
-#include "replay/SvgPainter.h"
+#include "picture/SvgPainter.h"
 
 #include <algorithm>
 #include <charconv>
@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <numbers>
 
-#include "replay/TextEscaping.h"
+#include "support/TextEscaping.h"
 
 namespace orlek {
 

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "replay/AtomicFile.h"
+#include "support/AtomicFile.h"
 
 namespace orlek {
 namespace {
@@ -65,6 +65,30 @@ TEST_F(AtomicFile, FailureKeepsWhatWasThereAndLeavesNoLitter) {
 
     error.clear();
     EXPECT_FALSE(writeFileAtomically((folder_ / "missing" / "out.json").string(), "x", error));
+    EXPECT_EQ(error, "No such file or directory");
+}
+
+TEST_F(AtomicFile, ReplacingKeepsThePermissionsOfTheFileReplaced) {
+    const fs::path target = folder_ / "house.orlek.json";
+    std::string error;
+    ASSERT_TRUE(writeFileAtomically(target.string(), "first", error)) << error;
+    ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+    ASSERT_TRUE(writeFileAtomically(target.string(), "second", error)) << error;
+    struct stat info {};
+    ASSERT_EQ(::stat(target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_EQ(read(target), "second");
+}
+
+TEST_F(AtomicFile, ReadsWholeFilesUpToALimit) {
+    const fs::path source = folder_ / "in.json";
+    std::ofstream(source) << "0123456789";
+    std::string content;
+    std::string error;
+    ASSERT_TRUE(readWholeFile(source.string(), 10, content, error)) << error;
+    EXPECT_EQ(content, "0123456789");
+    EXPECT_FALSE(readWholeFile(source.string(), 9, content, error));
+    EXPECT_FALSE(readWholeFile((folder_ / "none").string(), 10, content, error));
     EXPECT_EQ(error, "No such file or directory");
 }
 

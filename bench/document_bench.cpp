@@ -1,0 +1,194 @@
+// Saving and opening drawings of 1,000 and 10,000 lines: the document made
+// from the drawing and written as text, and the text read, checked and
+// opened into a drawing; with and without the file (the write syncs to
+// disk). peak_bytes is the most heap the operation held at once beyond what
+// was allocated before it.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "document/DocumentFile.h"
+#include "document/DocumentFormat.h"
+#include "interaction/HeadlessCanvas.h"
+#include "interaction/SketchController.h"
+#include "support/Trace.h"
+
+namespace {
+
+std::atomic<std::size_t> liveBytes{0};
+std::atomic<std::size_t> peakBytes{0};
+
+void* counted(std::size_t size) {
+    // The size sits in front of the block so that delete can count it off.
+    auto* block = static_cast<std::size_t*>(std::malloc(size + sizeof(std::max_align_t)));
+    if (block == nullptr) throw std::bad_alloc();
+    *block = size;
+    const std::size_t now = liveBytes += size;
+    std::size_t peak = peakBytes.load();
+    while (now > peak && !peakBytes.compare_exchange_weak(peak, now)) {
+    }
+    return reinterpret_cast<char*>(block) + sizeof(std::max_align_t);
+}
+
+void uncounted(void* pointer) {
+    if (pointer == nullptr) return;
+    auto* block =
+        reinterpret_cast<std::size_t*>(static_cast<char*>(pointer) - sizeof(std::max_align_t));
+    liveBytes -= *block;
+    std::free(block);
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    return counted(size);
+}
+void operator delete(void* pointer) noexcept {
+    uncounted(pointer);
+}
+void operator delete(void* pointer, std::size_t) noexcept {
+    uncounted(pointer);
+}
+
+namespace orlek {
+namespace {
+
+// A drawing as the recogniser leaves a page of boxes: each box four lines
+// joined at the corners, levelled and plumbed, opposite sides parallel and
+// equal; every tenth line labelled. Three constraints a line, as in the
+// example house.
+Document boxesDocument(int lineCount) {
+    Document document;
+    std::int32_t id = 0;
+    const LineColor colors[] = {{0, 0, 0}, {255, 0, 0}, {0, 0, 255}};
+    for (int box = 0; box * 4 < lineCount; ++box) {
+        const int x = 20 + (box % 40) * 50;
+        const int y = 20 + (box / 40) * 50;
+        const Point corners[] = {{x, y}, {x + 40, y}, {x + 40, y + 40}, {x, y + 40}};
+        std::int32_t ids[4];
+        for (int side = 0; side < 4; ++side) {
+            LineRecord line;
+            line.serialId = ids[side] = ++id;
+            line.p1 = corners[side];
+            line.p2 = corners[(side + 1) % 4];
+            line.color = colors[box % 3];
+            line.width = static_cast<std::uint8_t>(1 + box % 5);
+            if ((box * 4 + side) % 10 == 0) line.label = "side " + std::to_string(box * 4 + side);
+            document.drawing.lines.push_back(line);
+        }
+        auto add = [&](ConstraintKind kind, std::int32_t a, std::int32_t b, std::int32_t type) {
+            ConstraintRecord constraint;
+            constraint.serialId = ++id;
+            constraint.kind = kind;
+            constraint.lineA = a;
+            constraint.lineB = b;
+            constraint.connectionType = type;
+            constraint.applied = 1;
+            document.drawing.constraints.push_back(constraint);
+        };
+        for (int side = 0; side < 4; ++side) {
+            const bool level = side % 2 == 0;
+            add(level ? ConstraintKind::Horizontal : ConstraintKind::Vertical, ids[side], 0, 0);
+            add(ConstraintKind::Connection, ids[side], ids[(side + 1) % 4], 3);
+        }
+        for (int side = 0; side < 2; ++side) {
+            add(ConstraintKind::Parallel, ids[side], ids[side + 2], 0);
+            add(ConstraintKind::EqualLength, ids[side], ids[side + 2], 0);
+        }
+    }
+    document.drawing.serialCounter = id;
+    // Read back, so that it is exactly what a file gives (joint anchors too).
+    return *readDocument(writeDocument(document)).document;
+}
+
+std::string scratchFile() {
+    return "/tmp/orlek-bench-" + std::to_string(::getpid()) + ".orlek.json";
+}
+
+void reportPeak(benchmark::State& state, std::size_t before) {
+    state.counters["peak_bytes"] = static_cast<double>(peakBytes.load() - before);
+}
+
+void BM_SaveToText(benchmark::State& state) {
+    TraceSilencer silence;
+    HeadlessCanvas canvas;
+    HeadlessSwitch button;
+    SketchController controller(canvas, button);
+    controller.openDocument(boxesDocument(static_cast<int>(state.range(0))));
+    std::size_t bytes = 0;
+    peakBytes = liveBytes.load();
+    const std::size_t before = liveBytes.load();
+    for (auto _ : state) {
+        const std::string text = writeDocument(controller.document());
+        bytes = text.size();
+        benchmark::DoNotOptimize(text.data());
+    }
+    reportPeak(state, before);
+    state.counters["file_bytes"] = static_cast<double>(bytes);
+}
+
+void BM_SaveToFile(benchmark::State& state) {
+    TraceSilencer silence;
+    HeadlessCanvas canvas;
+    HeadlessSwitch button;
+    SketchController controller(canvas, button);
+    controller.openDocument(boxesDocument(static_cast<int>(state.range(0))));
+    const std::string path = scratchFile();
+    peakBytes = liveBytes.load();
+    const std::size_t before = liveBytes.load();
+    for (auto _ : state) {
+        const std::string problem = saveDocumentFile(path, controller.document());
+        if (!problem.empty()) state.SkipWithError(problem.c_str());
+    }
+    reportPeak(state, before);
+    ::unlink(path.c_str());
+}
+
+void BM_OpenFromText(benchmark::State& state) {
+    TraceSilencer silence;
+    HeadlessCanvas canvas;
+    HeadlessSwitch button;
+    SketchController controller(canvas, button);
+    const std::string text = writeDocument(boxesDocument(static_cast<int>(state.range(0))));
+    peakBytes = liveBytes.load();
+    const std::size_t before = liveBytes.load();
+    for (auto _ : state) {
+        const std::string problem = controller.openDocumentText(text);
+        if (!problem.empty()) state.SkipWithError(problem.c_str());
+    }
+    reportPeak(state, before);
+}
+
+void BM_OpenFromFile(benchmark::State& state) {
+    TraceSilencer silence;
+    HeadlessCanvas canvas;
+    HeadlessSwitch button;
+    SketchController controller(canvas, button);
+    const std::string path = scratchFile();
+    saveDocumentFile(path, boxesDocument(static_cast<int>(state.range(0))));
+    peakBytes = liveBytes.load();
+    const std::size_t before = liveBytes.load();
+    for (auto _ : state) {
+        Document document;
+        const std::string problem = loadDocumentFile(path, document);
+        if (!problem.empty()) state.SkipWithError(problem.c_str());
+        controller.openDocument(document);
+    }
+    reportPeak(state, before);
+    ::unlink(path.c_str());
+}
+
+BENCHMARK(BM_SaveToText)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveToFile)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenFromText)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenFromFile)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace orlek
+
+BENCHMARK_MAIN();

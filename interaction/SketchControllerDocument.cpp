@@ -1,0 +1,59 @@
+// The controller's drawing to and from a document.
+#include <unordered_map>
+
+#include "document/DocumentFormat.h"
+#include "interaction/SketchController.h"
+
+namespace orlek {
+
+Document SketchController::document() const {
+    Document document;
+    document.canvasWidth = canvas_.width();
+    document.canvasHeight = canvas_.height();
+    document.penColor = pen_.color;
+    document.penWidth = pen_.width;
+    document.constraintsShown = showConstraints_;
+    document.drawing = drawing_.state();
+    return document;
+}
+
+void SketchController::openDocument(const Document& document) {
+    clearScreen();
+    // Lines looked up by id through a table: Drawing::restore finds each
+    // constraint's lines by a walk of all lines, quadratic for a big drawing.
+    // A sound document always restores whole.
+    drawing_.setSerialCounter(document.drawing.serialCounter);
+    std::unordered_map<std::int32_t, Line*> byId;
+    byId.reserve(document.drawing.lines.size());
+    for (const LineRecord& record : document.drawing.lines) {
+        byId[record.serialId] = drawing_.addLine(record);
+    }
+    for (const ConstraintRecord& record : document.drawing.constraints) {
+        const auto a = byId.find(record.lineA);
+        const auto b = record.lineB != 0 ? byId.find(record.lineB) : byId.end();
+        if (a == byId.end() || (record.lineB != 0 && b == byId.end())) continue;
+        drawing_.addConstraint(record, a->second, b != byId.end() ? b->second : nullptr);
+    }
+    pen_.color = document.penColor;
+    pen_.width = document.penWidth;
+    showConstraints_ = document.constraintsShown;
+    lineTextButton_.setEnabled(selectedLine() != nullptr);
+    redraw();
+    // An opened drawing is where undo stops: nothing before it comes back.
+    history_.reset();
+}
+
+std::string SketchController::openDocumentText(std::string_view text) {
+    DocumentReadResult read = readDocument(text);
+    if (read.ok()) openDocument(*read.document);
+    return read.error;
+}
+
+void SketchController::paintPicture(Painter& painter) {
+    painter.setForeground(colors::white);
+    painter.fillRectangle(0, 0, canvas_.width(), canvas_.height());
+    if (showConstraints_) scene_->drawConstraints(painter);
+    for (const Line* line : drawing_.lines()) line->drawInk(painter);
+}
+
+}  // namespace orlek

@@ -1,0 +1,153 @@
+#include "picture/Picture.h"
+
+#include <cairo-pdf.h>
+#include <cairo.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <memory>
+
+#include "picture/CairoPainter.h"
+#include "picture/SvgPainter.h"
+#include "support/AtomicFile.h"
+
+namespace orlek {
+
+namespace {
+
+// The largest image cairo makes, a side.
+constexpr double maxImageSide = 32767.0;
+
+struct SurfaceDeleter {
+    void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
+};
+struct ContextDeleter {
+    void operator()(cairo_t* context) const { cairo_destroy(context); }
+};
+using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
+using Context = std::unique_ptr<cairo_t, ContextDeleter>;
+
+bool endsWith(std::string_view text, std::string_view suffix) {
+    return text.size() >= suffix.size() &&
+           std::equal(suffix.begin(), suffix.end(), text.end() - suffix.size(), [](char a, char b) {
+               return a == std::tolower(static_cast<unsigned char>(b));
+           });
+}
+
+cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+bool failed(cairo_status_t status, std::string& error) {
+    if (status == CAIRO_STATUS_SUCCESS) return false;
+    error = std::string("cannot draw the picture: ") + cairo_status_to_string(status);
+    return true;
+}
+
+// The picture's box in canvas pixels: the canvas, widened to the ink of
+// the drawing within the margin limit, on whole pixels.
+CairoPainter::Box pictureBox(cairo_surface_t* recording, int canvasWidth, int canvasHeight) {
+    double x = 0;
+    double y = 0;
+    double width = 0;
+    double height = 0;
+    cairo_recording_surface_ink_extents(recording, &x, &y, &width, &height);
+    CairoPainter::Box box{0.0, 0.0, static_cast<double>(canvasWidth),
+                          static_cast<double>(canvasHeight)};
+    if (width > 0 && height > 0) {
+        box.left = std::min(box.left, std::floor(x));
+        box.top = std::min(box.top, std::floor(y));
+        box.right = std::max(box.right, std::ceil(x + width));
+        box.bottom = std::max(box.bottom, std::ceil(y + height));
+    }
+    box.left = std::max(box.left, -static_cast<double>(pictureMarginLimit));
+    box.top = std::max(box.top, -static_cast<double>(pictureMarginLimit));
+    box.right = std::min(box.right, static_cast<double>(canvasWidth) + pictureMarginLimit);
+    box.bottom = std::min(box.bottom, static_cast<double>(canvasHeight) + pictureMarginLimit);
+    return box;
+}
+
+bool renderWithCairo(PictureFormat format, int canvasWidth, int canvasHeight,
+                     const PaintDrawing& paint, std::string& bytes, std::string& error) {
+    // First into a recording surface, to learn how far the drawing reaches;
+    // clipped a pixel beyond the limit so that strokes there still show.
+    const CairoPainter::Box limit{-pictureMarginLimit - 1.0, -pictureMarginLimit - 1.0,
+                                  canvasWidth + pictureMarginLimit + 1.0,
+                                  canvasHeight + pictureMarginLimit + 1.0};
+    const Surface recording(cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr));
+    {
+        const Context context(cairo_create(recording.get()));
+        CairoPainter painter(context.get(), limit);
+        paint(painter);
+        if (failed(cairo_status(context.get()), error)) return false;
+    }
+    const CairoPainter::Box box = pictureBox(recording.get(), canvasWidth, canvasHeight);
+    const double width = box.right - box.left;
+    const double height = box.bottom - box.top;
+
+    Surface target;
+    if (format == PictureFormat::png) {
+        if (width > maxImageSide || height > maxImageSide) {
+            error = "the picture is too large for a PNG (" + std::to_string(int(width)) + " by " +
+                    std::to_string(int(height)) + " pixels)";
+            return false;
+        }
+        target.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(width),
+                                                static_cast<int>(height)));
+    } else {
+        target.reset(cairo_pdf_surface_create_for_stream(appendBytes, &bytes, width, height));
+    }
+    if (failed(cairo_surface_status(target.get()), error)) return false;
+    {
+        const Context context(cairo_create(target.get()));
+        cairo_set_source_rgb(context.get(), 1.0, 1.0, 1.0);
+        cairo_paint(context.get());
+        cairo_set_source_surface(context.get(), recording.get(), -box.left, -box.top);
+        cairo_paint(context.get());
+        if (failed(cairo_status(context.get()), error)) return false;
+    }
+    if (format == PictureFormat::png) {
+        if (failed(cairo_surface_write_to_png_stream(target.get(), appendBytes, &bytes), error)) {
+            return false;
+        }
+    }
+    cairo_surface_finish(target.get());
+    return !failed(cairo_surface_status(target.get()), error);
+}
+
+}  // namespace
+
+std::optional<PictureFormat> pictureFormatFor(std::string_view path) {
+    if (endsWith(path, ".png")) return PictureFormat::png;
+    if (endsWith(path, ".pdf")) return PictureFormat::pdf;
+    if (endsWith(path, ".svg")) return PictureFormat::svg;
+    return std::nullopt;
+}
+
+bool renderPicture(PictureFormat format, int canvasWidth, int canvasHeight,
+                   const PaintDrawing& paint, std::string& bytes, std::string& error) {
+    bytes.clear();
+    if (format == PictureFormat::svg) {
+        SvgPainter painter(canvasWidth, canvasHeight);
+        paint(painter);
+        bytes = painter.document();
+        return true;
+    }
+    return renderWithCairo(format, canvasWidth, canvasHeight, paint, bytes, error);
+}
+
+bool exportPicture(const std::string& path, int canvasWidth, int canvasHeight,
+                   const PaintDrawing& paint, std::string& error) {
+    const std::optional<PictureFormat> format = pictureFormatFor(path);
+    if (!format) {
+        error = "unknown picture type: the name must end in .png, .pdf or .svg";
+        return false;
+    }
+    std::string bytes;
+    if (!renderPicture(*format, canvasWidth, canvasHeight, paint, bytes, error)) return false;
+    return writeFileAtomically(path, bytes, error);
+}
+
+}  // namespace orlek

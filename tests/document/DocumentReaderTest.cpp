@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "document/DocumentFormat.h"
+#include "interaction/HeadlessCanvas.h"
+#include "interaction/SketchController.h"
+#include "support/Trace.h"
+
+namespace orlek {
+namespace {
+
+// Two joined lines with every kind of member the format has.
+Document sampleDocument() {
+    Document document;
+    document.canvasWidth = 640;
+    document.canvasHeight = 480;
+    document.penColor = LineColor(0, 0, 255);
+    document.penWidth = 3;
+    document.drawing.serialCounter = 12;
+    document.drawing.lines.push_back({1, {100, 100}, {100, 250}, {0, 0, 0}, 1, "wall", false});
+    document.drawing.lines.push_back(
+        {2, {100, 250}, {250, 250}, {0, 0, 255}, 3, "fl\xC3\xBCr", true});
+    document.drawing.constraints.push_back({3, ConstraintKind::Vertical, 1, 0, 0, 1, 0, {}, {}});
+    document.drawing.constraints.push_back(
+        {4, ConstraintKind::Connection, 1, 2, 3, 1, 0, {100, 250}, {}});
+    document.drawing.constraints.push_back(
+        {7, ConstraintKind::Parallel, 2, 1, 0, 0, 1, {175, 250}, {100, 175}});
+    return document;
+}
+
+TEST(DocumentReader, ReadsWhatTheWriterWrites) {
+    const Document document = sampleDocument();
+    const DocumentReadResult read = readDocument(writeDocument(document));
+    ASSERT_TRUE(read.ok()) << read.error;
+    EXPECT_EQ(*read.document, document);
+}
+
+TEST(DocumentReader, AcceptsTheExtremesOfEveryRange) {
+    Document document;
+    document.canvasWidth = 32767;
+    document.canvasHeight = 1;
+    document.drawing.serialCounter = maxDocumentSerialId;
+    document.drawing.lines.push_back({maxDocumentSerialId,
+                                      {-2147483647 - 1, 2147483647},
+                                      {0, 0},
+                                      {127, 127, 127},
+                                      5,
+                                      std::string(299, 'x'),
+                                      false});
+    const DocumentReadResult read = readDocument(writeDocument(document));
+    ASSERT_TRUE(read.ok()) << read.error;
+    EXPECT_EQ(*read.document, document);
+}
+
+std::string replaced(std::string text, std::string_view from, std::string_view to) {
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << "no '" << from << "' in the sample";
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
+struct BadDocument {
+    const char* what;
+    std::string text;
+    const char* message;  // the whole message the reader gives
+};
+
+std::vector<BadDocument> badDocuments() {
+    const std::string good = writeDocument(sampleDocument());
+    const std::string line1 =
+        R"({"id": 1, "p1": [100, 100], "p2": [100, 250], "color": [0, 0, 0], "width": 1, )"
+        R"("label": "wall", "selected": false})";
+    const auto withLine1 = [&](std::string_view change) { return replaced(good, line1, change); };
+    std::string deep = std::string(100, '[') + std::string(100, ']');
+    return {
+        {"empty", "",
+         "not valid JSON: line 1, column 1: syntax error while parsing value - "
+         "unexpected end of input; expected '[', '{', or a literal"},
+        {"malformed", replaced(good, "\"version\": 1,", "\"version\": 1"),
+         "not valid JSON: line 4, column 10: syntax error while parsing object - unexpected "
+         "string literal; expected '}'"},
+        {"truncated", good.substr(0, good.size() / 2),
+         "not valid JSON: line 10, column 76: syntax error while parsing object key - invalid "
+         "string: missing closing quote; last read: '\"wi'; expected string literal"},
+        {"trailing bytes", good + "x",
+         "not valid JSON: line 18, column 1: syntax error while parsing value - invalid literal; "
+         "last read: '\"invalid\": true}<U+000A>  ]<U+000A>}<U+000A>x'; expected end of input"},
+        {"not an object", "[1, 2]", "document: expected an object, found an array"},
+        {"nested too deeply", deep, "[0][0][0][0][0][0][0][0]: nested too deeply"},
+        {"other format", replaced(good, "orlek-drawing", "svg"),
+         "format: \"svg\" is not \"orlek-drawing\": not an Orlek drawing"},
+        {"newer version", replaced(good, "\"version\": 1", "\"version\": 2"),
+         "version: 2 is not a version this program reads (1)"},
+        {"newer version, other members",
+         R"({"format": "orlek-drawing", "version": 2, "shapes": []})",
+         "version: 2 is not a version this program reads (1)"},
+        {"version as text", replaced(good, "\"version\": 1", "\"version\": \"1\""),
+         "version: \"1\" is not a version this program reads (1)"},
+        {"missing member", replaced(good, ", \"label\": \"wall\"", ""),
+         "lines[0]: missing member \"label\""},
+        {"unknown member", replaced(good, "\"selected\": false", "\"selected\": false, \"z\": 1"),
+         "lines[0].z: unknown member"},
+        {"member twice", replaced(good, "\"width\": 1,", "\"width\": 1, \"width\": 2,"),
+         "lines[0].width: member given twice"},
+        {"width as text", replaced(good, "\"width\": 1,", "\"width\": \"1\","),
+         "lines[0].width: expected an integer, found a string"},
+        {"label as number", replaced(good, "\"wall\"", "7"),
+         "lines[0].label: expected a string, found 7"},
+        {"selected as number", replaced(good, "\"selected\": false", "\"selected\": 0"),
+         "lines[0].selected: expected true or false, found 0"},
+        {"canvas as array", replaced(good, "{\"width\": 640, \"height\": 480}", "[640, 480]"),
+         "canvas: expected an object, found an array"},
+        {"fractional coordinate", replaced(good, "[100, 100]", "[100.5, 100]"),
+         "lines[0].p1[0]: expected an integer, found 100.5"},
+        {"coordinate past 32 bits", replaced(good, "[100, 100]", "[2147483648, 100]"),
+         "lines[0].p1[0]: 2147483648 is outside -2147483648..2147483647"},
+        {"coordinate below 32 bits", replaced(good, "[100, 100]", "[100, -2147483649]"),
+         "lines[0].p1[1]: -2147483649 is outside -2147483648..2147483647"},
+        {"coordinate past 64 bits", replaced(good, "[100, 100]", "[100000000000000000000, 0]"),
+         "lines[0].p1[0]: expected an integer, found 1e+20"},
+        {"point of three", replaced(good, "[100, 100]", "[100, 100, 1]"),
+         "lines[0].p1: expected [x, y]"},
+        {"width 0", withLine1(replaced(line1, "\"width\": 1", "\"width\": 0")),
+         "lines[0].width: 0 is outside 1..5"},
+        {"width 6", withLine1(replaced(line1, "\"width\": 1", "\"width\": 6")),
+         "lines[0].width: 6 is outside 1..5"},
+        {"pen width 9", replaced(good, "\"width\": 3}", "\"width\": 9}"),
+         "pen.width: 9 is outside 1..5"},
+        {"colour off the palette", replaced(good, "[0, 0, 0]", "[1, 2, 3]"),
+         "lines[0].color: [1,2,3] is not one of the eight palette colours"},
+        {"colour byte past 255", replaced(good, "[0, 0, 0]", "[256, 0, 0]"),
+         "lines[0].color[0]: 256 is outside 0..255"},
+        {"label of 300 bytes", replaced(good, "\"wall\"", '"' + std::string(300, 'w') + '"'),
+         "lines[0].label: longer than 299 bytes (300)"},
+        {"label of 300 bytes in escapes",
+         replaced(
+             good, "\"wall\"",
+             '"' + std::string(150, 'w') +
+                 [] {
+                     std::string s;
+                     for (int i = 0; i < 75; ++i) s += "\\u00e9";
+                     return s;
+                 }() +
+                 '"'),
+         "lines[0].label: longer than 299 bytes (300)"},
+        {"label not UTF-8", replaced(good, "\"wall\"", "\"wa\xFFll\""),
+         "not valid JSON: line 9, column 95: syntax error while parsing value - invalid string: "
+         "ill-formed UTF-8 byte; last read: '\"wa\\xFF'"},
+        {"label with a lone surrogate", replaced(good, "\"wall\"", "\"\\ud800\""),
+         "not valid JSON: line 9, column 99: syntax error while parsing value - invalid string: "
+         "surrogate U+D800..U+DBFF must be followed by U+DC00..U+DFFF; last read: '\"\\ud800\"'"},
+        {"duplicated line id", replaced(good, "{\"id\": 2,", "{\"id\": 1,"),
+         "lines[1].id: 1 is already the id of lines[0].id"},
+        {"constraint with a line's id", replaced(good, "{\"id\": 3,", "{\"id\": 2,"),
+         "constraints[0].id: 2 is already the id of lines[1].id"},
+        {"id 0", replaced(good, "{\"id\": 1,", "{\"id\": 0,"),
+         "lines[0].id: 0 is outside 1..1073741824"},
+        {"dangling line",
+         replaced(good, "\"lines\": [1, 2], \"connectionType\"",
+                  "\"lines\": [1, 99], \"connectionType\""),
+         "constraints[1].lines[1]: no line has id 99"},
+        {"constraint as a line", replaced(good, "\"lines\": [1]", "\"lines\": [3]"),
+         "constraints[0].lines[0]: no line has id 3"},
+        {"same line twice", replaced(good, "\"lines\": [2, 1]", "\"lines\": [2, 2]"),
+         "constraints[2].lines[1]: the same line twice"},
+        {"two lines for one", replaced(good, "\"lines\": [1]", "\"lines\": [1, 2]"),
+         "constraints[0].lines: a vertical constraint relates one line, found 2"},
+        {"unknown kind", replaced(good, "\"vertical\"", "\"diagonal\""),
+         "constraints[0].kind: \"diagonal\" is not a kind of constraint (expected connection, "
+         "parallel, equalLength, horizontal or vertical)"},
+        {"joint without type", replaced(good, ", \"connectionType\": 3", ""),
+         "constraints[1]: missing member \"connectionType\""},
+        {"joint type 5", replaced(good, "\"connectionType\": 3", "\"connectionType\": 5"),
+         "constraints[1].connectionType: 5 is outside 1..4"},
+        {"type on a non-joint",
+         replaced(good, "\"lines\": [1], ", "\"lines\": [1], \"connectionType\": 1, "),
+         "constraints[0].connectionType: only joints have one"},
+        {"parallel without midpoints",
+         replaced(good, ", \"midpoints\": [[175, 250], [100, 175]]", ""),
+         "constraints[2]: missing member \"midpoints\""},
+        {"two selected lines",
+         withLine1(replaced(line1, "\"selected\": false", "\"selected\": true")),
+         "lines[1].selected: a second selected line (lines[0] is selected already)"},
+        {"counter below an id", replaced(good, "\"serialCounter\": 12", "\"serialCounter\": 5"),
+         "serialCounter: 5 is below the largest id in use (7)"},
+        {"counter past the limit",
+         replaced(good, "\"serialCounter\": 12", "\"serialCounter\": 2147483647"),
+         "serialCounter: 2147483647 is outside 0..1073741824"},
+        {"canvas of width 0", replaced(good, "\"width\": 640", "\"width\": 0"),
+         "canvas.width: 0 is outside 1..32767"},
+    };
+}
+
+// Every class of bad document is refused with a message that says what is
+// wrong where, and the drawing open at the time stays exactly as it was.
+TEST(DocumentReader, RefusesBadDocumentsAndKeepsTheDrawing) {
+    TraceSilencer silence;
+    HeadlessCanvas canvas;
+    HeadlessSwitch button;
+    SketchController controller(canvas, button);
+    ASSERT_EQ(controller.openDocumentText(writeDocument(sampleDocument())), "");
+    const Document before = controller.document();
+    for (const BadDocument& bad : badDocuments()) {
+        SCOPED_TRACE(bad.what);
+        EXPECT_EQ(readDocument(bad.text).error, bad.message);
+        EXPECT_EQ(controller.openDocumentText(bad.text), bad.message);
+        EXPECT_EQ(writeDocument(controller.document()), writeDocument(before));
+    }
+}
+
+}  // namespace
+}  // namespace orlek
