@@ -10,10 +10,10 @@
 #include "document/DocumentFile.h"
 #include "document/DocumentFormat.h"
 #include "interaction/LineTextEditing.h"
+#include "picture/Picture.h"
 #include "replay/ReplaySession.h"
 #include "replay/ScriptParser.h"
 #include "support/Trace.h"
-#include "picture/Picture.h"
 #include "tuning/TunerWindow.h"
 
 using namespace FX;
@@ -219,10 +219,9 @@ OrlekWindow::OrlekWindow(FXApp* application)
     lineTextSwitch = std::make_unique<FoxCommandSwitch>(lineTextButton);
     controller = std::make_unique<orlek::SketchController>(*canvasSurface, *lineTextSwitch);
 
-    FXAccelTable* keys = getAccelTable();
+    // Ctrl+O opens, Ctrl+S saves, Ctrl+Shift+S saves as, Ctrl+E exports.
     keys->addAccel(MKUINT(KEY_o, CONTROLMASK), this, FXSEL(SEL_COMMAND, ID_OPEN));
     keys->addAccel(MKUINT(KEY_s, CONTROLMASK), this, FXSEL(SEL_COMMAND, ID_SAVE));
-    // With Shift held the key arrives as a capital.
     keys->addAccel(MKUINT(KEY_S, CONTROLMASK | SHIFTMASK), this, FXSEL(SEL_COMMAND, ID_SAVE_AS));
     keys->addAccel(MKUINT(KEY_s, CONTROLMASK | SHIFTMASK), this, FXSEL(SEL_COMMAND, ID_SAVE_AS));
     keys->addAccel(MKUINT(KEY_e, CONTROLMASK), this, FXSEL(SEL_COMMAND, ID_EXPORT));
@@ -509,9 +508,9 @@ bool OrlekWindow::openDocument(const std::string& path) {
     // The drawing is replaced whole: the journal starts again from it, with a
     // copy of the document, so recovery does not need the file itself.
     std::string error;
-    auto restarted = orlek::JournalWriter::start(orlek::journalDirectory(), canvas->getWidth(),
-                                                 canvas->getHeight(),
-                                                 orlek::writeDocument(controller->document()), error);
+    auto restarted = orlek::JournalWriter::start(
+        orlek::journalDirectory(), canvas->getWidth(), canvas->getHeight(),
+        orlek::writeDocument(controller->document()), error);
     if (restarted) {
         journalWriter = std::move(restarted);
         commitJournal();

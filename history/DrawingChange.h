@@ -38,6 +38,12 @@ struct DrawingChange {
     bool whole = false;
     DrawingState wholeBefore;
     DrawingState wholeAfter;
+    // The pen before and after the step (width 0: not known), so that undo
+    // and redo leave the pen as it was at that point of the session.
+    LineColor penColorBefore{};
+    LineColor penColorAfter{};
+    std::int32_t penWidthBefore = 0;
+    std::int32_t penWidthAfter = 0;
 
     // Nothing but the selection differs.
     bool empty() const;

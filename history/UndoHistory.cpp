@@ -1,5 +1,7 @@
 #include "history/UndoHistory.h"
 
+#include <algorithm>
+
 #include <utility>
 
 namespace orlek {
@@ -103,10 +105,33 @@ void UndoHistory::push(DrawingChange change) {
     bytes_ += change.memoryBytes();
     steps_.push_back(std::move(change));
     ++done_;
+    ++made_;
     while (steps_.size() > 1 && (steps_.size() > limits_.maxSteps || bytes_ > limits_.maxBytes)) {
         bytes_ -= steps_.front().memoryBytes();
         steps_.pop_front();
         --done_;
+    }
+}
+
+void UndoHistory::notePen(std::size_t since, LineColor colorBefore, std::int32_t widthBefore,
+                          LineColor colorAfter, std::int32_t widthAfter) {
+    const std::size_t count = std::min(made_ - since, steps_.size());
+    for (std::size_t i = steps_.size() - count; i < steps_.size(); ++i) {
+        steps_[i].penColorBefore = colorBefore;
+        steps_[i].penWidthBefore = widthBefore;
+        steps_[i].penColorAfter = colorAfter;
+        steps_[i].penWidthAfter = widthAfter;
+    }
+}
+
+void UndoHistory::notePenHere(LineColor color, std::int32_t width) {
+    if (done_ > 0) {
+        steps_[done_ - 1].penColorAfter = color;
+        steps_[done_ - 1].penWidthAfter = width;
+    }
+    if (done_ < steps_.size()) {
+        steps_[done_].penColorBefore = color;
+        steps_[done_].penWidthBefore = width;
     }
 }
 

@@ -52,6 +52,20 @@ class UndoHistory {
     bool redo();
 
     std::size_t undoCount() const { return done_; }
+    // Steps made since the history began (dropped ones included): a caller
+    // compares two readings to find the steps a call made.
+    std::size_t stepsMade() const { return made_; }
+    // The step at `index` (0 the oldest kept); undoCount() - 1 is the one
+    // undo takes back next.
+    const DrawingChange& stepAt(std::size_t index) const { return steps_[index]; }
+    // Gives the steps made since the reading `since` (those still kept) the
+    // pen before and after them.
+    void notePen(std::size_t since, LineColor colorBefore, std::int32_t widthBefore,
+                 LineColor colorAfter, std::int32_t widthAfter);
+    // The pen where the history stands now, between the step undo would take
+    // back and the one redo would do: a pen changed without a step of its
+    // own comes back when undo or redo return to this point.
+    void notePenHere(LineColor color, std::int32_t width);
     std::size_t redoCount() const { return steps_.size() - done_; }
     // Bytes the steps hold (not counting the record of the drawing).
     std::size_t memoryBytes() const { return bytes_; }
@@ -68,6 +82,7 @@ class UndoHistory {
     std::deque<DrawingChange> steps_;
     std::size_t done_ = 0;  // steps_[0, done_) can be undone, the rest redone
     std::size_t bytes_ = 0;
+    std::size_t made_ = 0;
 };
 
 }  // namespace orlek

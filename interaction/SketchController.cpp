@@ -40,7 +40,7 @@ void SketchController::rightButtonPress(Point point, int clickCount) {
 void SketchController::leftPress(Point point) {
     if (pen_.pressed) return;
     // A change made outside the controller's own gestures and commands is a step of its own.
-    history_.record();
+    recordStep();
     for (Line* line : drawing_.lines()) line->setSelected(false);
     lineTextButton_.setEnabled(false);
     deselectConstraints();
@@ -103,12 +103,14 @@ void SketchController::leftRelease(Point point) {
     }
     stroke_.reset();
     redraw();
+    const std::size_t made = history_.stepsMade();
     history_.recordStroke(cut);
+    notePen(made);
 }
 
 void SketchController::rightPress(Point point) {
     if (pen_.pressed) return;
-    history_.record();
+    recordStep();
     startGesture(PenState::dragging, point);
     trace() << "desni klik";
 
@@ -139,7 +141,7 @@ void SketchController::rightDoubleClick(Point point) {
     pen_.doubleClicked = true;
     if (Line* line = firstLineNear(point)) scene_->removeLine(line);
     redraw();
-    history_.record();
+    recordStep();
 }
 
 void SketchController::rightRelease(Point point) {
@@ -156,7 +158,7 @@ void SketchController::rightRelease(Point point) {
     if (scene_->lastMoved() != nullptr) scene_->reviseAfterDrag();
     deselectConstraints();
     redraw();
-    history_.record();
+    recordStep();
 }
 
 void SketchController::setConstraintsShown(bool shown) {
@@ -168,20 +170,20 @@ void SketchController::setPenColor(LineColor color) {
     pen_.color = color;
     redraw();
     // The repaint restyles the selected line: one step with the command.
-    history_.record();
+    recordStep();
 }
 
 void SketchController::setPenWidth(int width) {
     pen_.width = width;
     redraw();
     // The repaint restyles the selected line: one step with the command.
-    history_.record();
+    recordStep();
 }
 
 void SketchController::setLineText(std::string_view text) {
     LineTextEditing(drawing_.lines()).accept(text);
     redraw();
-    history_.record();
+    recordStep();
 }
 
 void SketchController::clearScreen() {
@@ -190,23 +192,53 @@ void SketchController::clearScreen() {
     pen_.draggedLine = nullptr;
     pen_.draggedEnd = 0;
     pen_.selectedConstraint = nullptr;
-    history_.record();
+    recordStep();
     scene_->clear();
     lineTextButton_.setEnabled(false);
     redraw();
+    recordStep();
+}
+
+void SketchController::recordStep() {
+    const std::size_t made = history_.stepsMade();
     history_.record();
+    notePen(made);
+}
+
+void SketchController::notePen(std::size_t made) {
+    if (history_.stepsMade() == made) {
+        history_.notePenHere(pen_.color, pen_.width);
+    } else {
+        history_.notePen(made, penSeen_.color, penSeen_.width, pen_.color, pen_.width);
+    }
+    penSeen_ = pen_;
 }
 
 bool SketchController::undo() {
-    if (pen_.pressed || !history_.undo()) return false;
+    if (pen_.pressed) return false;
+    recordStep();
+    if (!history_.undo()) return false;
+    restorePen(history_.stepAt(history_.undoCount()), false);
     afterHistoryStep();
     return true;
 }
 
 bool SketchController::redo() {
-    if (pen_.pressed || !history_.redo()) return false;
+    if (pen_.pressed) return false;
+    // A change not yet recorded becomes a step, and there is nothing to redo.
+    const std::size_t made = history_.stepsMade();
+    recordStep();
+    if (history_.stepsMade() != made || !history_.redo()) return false;
+    restorePen(history_.stepAt(history_.undoCount() - 1), true);
     afterHistoryStep();
     return true;
+}
+
+void SketchController::restorePen(const DrawingChange& step, bool forward) {
+    const std::int32_t width = forward ? step.penWidthAfter : step.penWidthBefore;
+    if (width == 0) return;
+    pen_.color = forward ? step.penColorAfter : step.penColorBefore;
+    pen_.width = width;
 }
 
 void SketchController::afterHistoryStep() {
@@ -218,6 +250,7 @@ void SketchController::afterHistoryStep() {
     }
     lineTextButton_.setEnabled(selectedLine() != nullptr);
     redraw();
+    penSeen_ = pen_;
 }
 
 void SketchController::redraw() {

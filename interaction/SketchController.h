@@ -107,10 +107,17 @@ class SketchController {
     std::uint8_t lineWidth() const;
     // After undo or redo: the pen of the selected line, the text button, a repaint.
     void afterHistoryStep();
+    // history_.record() with the pen noted on the step it made.
+    void recordStep();
+    // Notes the pen on the steps made since the reading `made`.
+    void notePen(std::size_t made);
+    void restorePen(const DrawingChange& step, bool forward);
 
     // The drawing itself; declared first so that it outlives the scene.
     Drawing drawing_;
     UndoHistory history_{drawing_};
+    // The pen as the history last saw it: the pen before the next step.
+    PenState penSeen_;
     CanvasSurface& canvas_;
     CommandSwitch& lineTextButton_;
     std::unique_ptr<RecognizerParameters> parameters_;

@@ -41,6 +41,7 @@ void SketchController::openDocument(const Document& document) {
     redraw();
     // An opened drawing is where undo stops: nothing before it comes back.
     history_.reset();
+    penSeen_ = pen_;
 }
 
 std::string SketchController::openDocumentText(std::string_view text) {
