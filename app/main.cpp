@@ -23,23 +23,25 @@ constexpr const char* usage =
     "  Ctrl+O        open a drawing\n"
     "  Ctrl+S        save the drawing (asks for a name the first time)\n"
     "  Ctrl+Shift+S  save the drawing under another name\n"
-    "  Ctrl+E        export a picture of the drawing (.png, .pdf or .svg)\n";
+    "  Ctrl+E        export a picture of the drawing (.png, .pdf or .svg)\n"
+    "  Ctrl+Z        undo\n"
+    "  Ctrl+Shift+Z, Ctrl+Y  redo\n";
 
-// Takes the program's own options out of the command line, which the toolkit
-// gets otherwise unchanged. Returns whether --refine was given.
-bool takeRefineOption(int& argc, char* argv[]) {
-    bool refine = false;
+// Takes one of the program's own options out of the command line, which the
+// toolkit gets otherwise unchanged. Returns whether it was given.
+bool takeOption(int& argc, char* argv[], const char* option) {
+    bool given = false;
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--refine") == 0) {
-            refine = true;
+        if (std::strcmp(argv[i], option) == 0) {
+            given = true;
         } else {
             argv[kept++] = argv[i];
         }
     }
     argv[kept] = nullptr;
     argc = kept;
-    return refine;
+    return given;
 }
 
 }  // namespace
@@ -56,10 +58,8 @@ int main(int argc, char* argv[]) {
             return 0;
         }
     }
-    bool recover = false;
-    for (int i = 1; i < argc; ++i) recover = recover || std::strcmp(argv[i], "--recover") == 0;
-
-    const bool refine = takeRefineOption(argc, argv);
+    const bool recover = takeOption(argc, argv, "--recover");
+    const bool refine = takeOption(argc, argv, "--refine");
     FX::FXApp application("Orlek", "");
     application.init(argc, argv);
     // What the toolkit left: at most one drawing to open.
