@@ -13,6 +13,8 @@ jobs=$(nproc)
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# Picture export: cairo and fontconfig keep process-long caches.
+export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 
 # Every option the tests rely on is set here, whatever an earlier run (the
 # run command, say) left in a build folder's cache.

@@ -153,7 +153,11 @@ TEST(DrawingRemoval, LinesTakeTheirConstraintsAlong) {
     EXPECT_EQ(left, std::vector<ConstraintKind>{ConstraintKind::EqualLength});
     EXPECT_EQ(sample.b->constraints().size(), 1u);
     EXPECT_EQ(sample.c->constraints().size(), 1u);
-    sample.drawing.removeLine(sample.a);  // no longer there: nothing happens
+    // A line that is not part of the drawing (the removed one is gone, so a
+    // fresh one stands in for it): nothing happens.
+    const std::unique_ptr<Line> stray = sample.drawing.makeLine(Point{1, 2}, Point{3, 4});
+    sample.drawing.removeLine(stray.get());
+    EXPECT_EQ(sample.drawing.constraints().size(), 1u);
     sample.drawing.clear();
     EXPECT_TRUE(sample.drawing.lines().empty());
     EXPECT_EQ(sample.drawing.invalidCount(), 0u);
