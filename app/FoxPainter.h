@@ -2,7 +2,7 @@
 
 #include <fx.h>
 
-#include "support/Painter.h"
+#include "graphics/Painter.h"
 
 // Draws through a toolkit device context. The context belongs to the caller
 // and must outlive the painter.

@@ -7,6 +7,7 @@
 
 #include "app/LineTextDialog.h"
 #include "app/ToolbarIcons.h"
+#include "app/TunerWindow.h"
 #include "document/DocumentFile.h"
 #include "document/DocumentFormat.h"
 #include "interaction/LineTextEditing.h"
@@ -14,7 +15,6 @@
 #include "replay/ReplaySession.h"
 #include "replay/ScriptParser.h"
 #include "support/Trace.h"
-#include "tuning/TunerWindow.h"
 
 using namespace FX;
 

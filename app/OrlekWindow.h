@@ -8,7 +8,7 @@
 
 #include "app/FoxCanvasSurface.h"
 #include "app/FoxCommandSwitch.h"
-#include "interaction/PenPalette.h"
+#include "graphics/PenPalette.h"
 #include "interaction/SketchController.h"
 #include "journal/Journal.h"
 

@@ -1,4 +1,4 @@
-# The FOX program: app/*.cpp, the tuner dialog and the toolbar icons built in.
+# The FOX program: app/*.cpp and the toolbar icons built in.
 if(NOT ORLEK_BUILD_GUI)
   message(STATUS "ORLEK_BUILD_GUI is OFF: the FOX program is skipped")
   return()
@@ -8,7 +8,6 @@ find_package(PkgConfig REQUIRED)
 # Imported targets put their headers on the SYSTEM path, so FOX's own
 # warnings do not trip our -Werror.
 pkg_check_modules(FOX REQUIRED IMPORTED_TARGET fox)
-pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 # FOX's layout and frame options are separate unnamed enums that its API
 # expects to be or-ed together; C++20 deprecates exactly that idiom.
 set(ORLEK_FOX_WARNINGS ${ORLEK_WARNINGS} -Wno-deprecated-enum-enum-conversion)
@@ -34,30 +33,17 @@ add_custom_command(
   VERBATIM)
 set_source_files_properties(${ORLEK_ICONS_SOURCE} PROPERTIES COMPILE_OPTIONS -w)
 
-# The adapters between the controller and FOX, shared by the program and
-# the repaint benchmark.
-file(GLOB ORLEK_FOX_ADAPTER_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/Fox*.cpp)
-add_library(orlek_fox_adapters STATIC ${ORLEK_FOX_ADAPTER_SOURCES})
-target_link_libraries(orlek_fox_adapters PUBLIC orlek_core PkgConfig::FOX)
-target_compile_options(orlek_fox_adapters PRIVATE ${ORLEK_FOX_WARNINGS})
+# Everything of app/ but main(): the window, its dialogs and the adapters
+# between the controller and FOX, linked by the program, its tests and the
+# repaint benchmark.
+file(GLOB ORLEK_FOX_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/*.cpp)
+list(REMOVE_ITEM ORLEK_FOX_SOURCES ${CMAKE_SOURCE_DIR}/app/main.cpp)
+add_library(orlek_fox STATIC ${ORLEK_FOX_SOURCES} ${ORLEK_ICONS_SOURCE})
+target_include_directories(orlek_fox PUBLIC ${ORLEK_GENERATED_DIR})
+target_link_libraries(orlek_fox PUBLIC orlek_replay_lib PkgConfig::FOX)
+target_compile_options(orlek_fox PRIVATE ${ORLEK_FOX_WARNINGS})
 
-file(GLOB ORLEK_APP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/*.cpp)
-list(REMOVE_ITEM ORLEK_APP_SOURCES ${ORLEK_FOX_ADAPTER_SOURCES})
-add_executable(orlek ${ORLEK_APP_SOURCES} ${CMAKE_SOURCE_DIR}/tuning/TunerWindow.cpp
-               ${ORLEK_ICONS_SOURCE})
-target_include_directories(orlek PRIVATE ${ORLEK_GENERATED_DIR})
-target_link_libraries(orlek PRIVATE orlek_fox_adapters orlek_replay_lib orlek_core PkgConfig::FOX)
+add_executable(orlek ${CMAKE_SOURCE_DIR}/app/main.cpp)
+target_link_libraries(orlek PRIVATE orlek_fox)
 target_compile_options(orlek PRIVATE ${ORLEK_FOX_WARNINGS})
 set_target_properties(orlek PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
-
-# Full repaint through FOX on a real canvas, next to plain Xlib drawing the
-# same lines; needs an X display (Xvfb) to run.
-if(ORLEK_BUILD_BENCH)
-  find_package(benchmark QUIET)
-  if(benchmark_FOUND AND EXISTS ${CMAKE_SOURCE_DIR}/bench/fox/repaint_bench.cpp)
-    add_executable(orlek_bench_repaint ${CMAKE_SOURCE_DIR}/bench/fox/repaint_bench.cpp)
-    target_link_libraries(orlek_bench_repaint PRIVATE orlek_fox_adapters orlek_core
-                          PkgConfig::FOX PkgConfig::X11 benchmark::benchmark)
-    target_compile_options(orlek_bench_repaint PRIVATE ${ORLEK_FOX_WARNINGS})
-  endif()
-endif()

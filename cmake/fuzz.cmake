@@ -4,15 +4,6 @@
 #   cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DORLEK_FUZZ=ON
 # tests/scripts/fuzz_all.sh does that and runs each fuzzer for a while.
 
-# The fuzz run builds its own clang folder, so one run per ctest session is
-# enough: the sanitized build leaves it to the plain one.
-if(TEST script_fuzz_all)
-  set_tests_properties(script_fuzz_all PROPERTIES LABELS fuzz TIMEOUT 1800)
-  if(ORLEK_SANITIZE)
-    set_tests_properties(script_fuzz_all PROPERTIES DISABLED TRUE)
-  endif()
-endif()
-
 if(NOT ORLEK_FUZZ)
   return()
 endif()
@@ -25,11 +16,9 @@ endif()
 
 set(ORLEK_FUZZ_SANITIZERS address,undefined)
 foreach(library orlek_core orlek_replay_lib)
-  if(TARGET ${library})
-    target_compile_options(${library} PRIVATE
-      -fsanitize=fuzzer-no-link,${ORLEK_FUZZ_SANITIZERS} -fno-sanitize-recover=all
-      -fno-omit-frame-pointer)
-  endif()
+  target_compile_options(${library} PRIVATE
+    -fsanitize=fuzzer-no-link,${ORLEK_FUZZ_SANITIZERS} -fno-sanitize-recover=all
+    -fno-omit-frame-pointer)
 endforeach()
 # The invariant checks are the fuzzers' oracle, not code under test: their
 # sorts and lookups over every relation gave no useful feedback and, traced
@@ -40,25 +29,14 @@ set_source_files_properties(
   PROPERTIES COMPILE_OPTIONS
   "-fno-sanitize-coverage=inline-8bit-counters,indirect-calls,trace-cmp,pc-table")
 # Programs built from those libraries in this folder need the runtimes too.
-if(TARGET orlek-replay)
-  target_link_options(orlek-replay PRIVATE -fsanitize=fuzzer-no-link,${ORLEK_FUZZ_SANITIZERS})
-endif()
+target_link_options(orlek-replay PRIVATE -fsanitize=fuzzer-no-link,${ORLEK_FUZZ_SANITIZERS})
 
 file(GLOB ORLEK_FUZZ_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/fuzz/*_fuzzer.cpp)
 foreach(src ${ORLEK_FUZZ_SOURCES})
   get_filename_component(name ${src} NAME_WE)
   string(REGEX REPLACE "_fuzzer$" "" name ${name})
-  # The replay tool's parser and the journal live in its own library.
-  set(extra_libraries)
-  if(name STREQUAL "script_parser" OR name STREQUAL "journal_recovery")
-    if(NOT TARGET orlek_replay_lib)
-      message(STATUS "Fuzzer ${name} skipped: no replay library yet")
-      continue()
-    endif()
-    set(extra_libraries orlek_replay_lib)
-  endif()
   add_executable(orlek_fuzz_${name} ${src})
-  target_link_libraries(orlek_fuzz_${name} PRIVATE ${extra_libraries} orlek_core)
+  target_link_libraries(orlek_fuzz_${name} PRIVATE orlek_replay_lib)
   target_compile_options(orlek_fuzz_${name} PRIVATE ${ORLEK_WARNINGS}
     -fsanitize=fuzzer,${ORLEK_FUZZ_SANITIZERS} -fno-sanitize-recover=all -fno-omit-frame-pointer)
   target_link_options(orlek_fuzz_${name} PRIVATE -fsanitize=fuzzer,${ORLEK_FUZZ_SANITIZERS})

@@ -37,9 +37,6 @@ function(orlek_changelog_date out)
   set(${out} ${year}-${month}-${day} PARENT_SCOPE)
 endfunction()
 
-# The project's version, for --version: on the core, so that whatever links
-# it can say it.
-target_compile_definitions(orlek_core PUBLIC ORLEK_VERSION="${PROJECT_VERSION}")
 set(ORLEK_PROGRAMS orlek-replay)
 set(ORLEK_MANUAL_PAGES orlek-replay.1)
 if(TARGET orlek)
@@ -108,13 +105,3 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${ORLEK_HOMEPAGE}")
 # The library dependencies come from dpkg-shlibdeps (package dpkg-dev).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 include(CPack)
-
-# The package test installs the package on this machine: once per test
-# session is enough, and a sanitized build is no build to package.
-if(TEST script_package_install)
-  set_tests_properties(script_package_install PROPERTIES LABELS package RUN_SERIAL TRUE
-                       TIMEOUT 900 SKIP_RETURN_CODE 77)
-  if(ORLEK_SANITIZE)
-    set_tests_properties(script_package_install PROPERTIES DISABLED TRUE)
-  endif()
-endif()

@@ -1,5 +1,7 @@
-# One test program per folder under tests/ (tests/geometry -> orlek_tests_geometry),
-# so that each subsystem's tests build and fail on their own.
+# Unit tests: one GoogleTest program per folder under tests/, named after it
+# (tests/geometry -> orlek_tests_geometry), so that each part's tests build
+# and fail on their own. Scripted tests: tests/scripts/*.sh run the real
+# programs.
 if(NOT ORLEK_BUILD_TESTS)
   return()
 endif()
@@ -7,47 +9,80 @@ find_package(GTest REQUIRED)
 include(GoogleTest)
 enable_testing()
 
-file(GLOB ORLEK_TEST_DIRS LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/tests/*)
-foreach(dir ${ORLEK_TEST_DIRS})
-  if(NOT IS_DIRECTORY ${dir})
-    continue()
-  endif()
-  get_filename_component(name ${dir} NAME)
-  file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
-  if(NOT sources)
-    continue()
-  endif()
-  # tests/tuner_window checks the tuner dialog's widgets and data targets
-  # without a display; it needs the toolkit and is skipped without it.
-  if(name STREQUAL "tuner_window" AND NOT TARGET orlek_fox_adapters)
-    continue()
-  endif()
-  add_executable(orlek_tests_${name} ${sources})
-  target_link_libraries(orlek_tests_${name} PRIVATE orlek_core orlek_handdrawn GTest::gtest GTest::gmock GTest::gtest_main)
-  target_compile_options(orlek_tests_${name} PRIVATE ${ORLEK_WARNINGS})
-  if(name STREQUAL "tuner_window")
-    target_sources(orlek_tests_${name} PRIVATE ${CMAKE_SOURCE_DIR}/tuning/TunerWindow.cpp)
-    target_link_libraries(orlek_tests_${name} PRIVATE orlek_fox_adapters)
-    target_compile_options(orlek_tests_${name} PRIVATE ${ORLEK_FOX_WARNINGS})
-  endif()
-  target_compile_definitions(orlek_tests_${name} PRIVATE
+set(ORLEK_DECLARED_TEST_FOLDERS)
+
+# orlek_add_test_program(FOLDER LIBRARIES...): the tests in tests/FOLDER,
+# linked with the given libraries (orlek_core at least).
+function(orlek_add_test_program folder)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp)
+  set(target orlek_tests_${folder})
+  add_executable(${target} ${sources})
+  target_link_libraries(${target} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_options(${target} PRIVATE ${ORLEK_WARNINGS})
+  target_compile_definitions(${target} PRIVATE
     ORLEK_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
     ORLEK_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  gtest_discover_tests(orlek_tests_${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit)
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS unit)
+  set(ORLEK_DECLARED_TEST_FOLDERS ${ORLEK_DECLARED_TEST_FOLDERS} ${folder} PARENT_SCOPE)
+endfunction()
+
+# In the order of the parts they test.
+orlek_add_test_program(support orlek_core)
+orlek_add_test_program(geometry orlek_core)
+orlek_add_test_program(stroke orlek_core)
+orlek_add_test_program(segmenter orlek_core)
+orlek_add_test_program(refine orlek_handdrawn)
+orlek_add_test_program(scene orlek_core)
+orlek_add_test_program(history orlek_core)
+orlek_add_test_program(document orlek_core)
+orlek_add_test_program(picture orlek_core)
+orlek_add_test_program(interaction orlek_core)
+orlek_add_test_program(reliability orlek_core)
+orlek_add_test_program(soak orlek_core)
+orlek_add_test_program(tuning orlek_core)
+orlek_add_test_program(replay orlek_replay_lib)
+orlek_add_test_program(journal orlek_replay_lib)
+if(ORLEK_BUILD_GUI)
+  # The tuner dialog's widgets and data targets, checked without a display.
+  orlek_add_test_program(app orlek_fox)
+  target_compile_options(orlek_tests_app PRIVATE -Wno-deprecated-enum-enum-conversion)
+else()
+  list(APPEND ORLEK_DECLARED_TEST_FOLDERS app)
+endif()
+
+# A folder of tests nobody declared above would silently never run.
+file(GLOB ORLEK_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*/*.cpp)
+foreach(source ${ORLEK_TEST_SOURCES})
+  get_filename_component(folder ${source} DIRECTORY)
+  get_filename_component(folder ${folder} NAME)
+  if(NOT folder IN_LIST ORLEK_DECLARED_TEST_FOLDERS)
+    message(FATAL_ERROR "tests/${folder} has tests but no orlek_add_test_program in cmake/tests.cmake")
+  endif()
 endforeach()
 
-# Scripted tests (tests/scripts/*.sh) run the real programs; each script gets
-# the build folder as its argument. Those that need an X display say so in
-# their name (x_*.sh) and are labelled "gui".
+# Scripted tests: tests/scripts/NAME.sh gets the build folder as its argument.
+# The start of the name says what it needs:
+#   x_        an X display (it starts Xvfb): label gui, one test at a time;
+#             exit status 77 when Xvfb or xdotool is not installed
+#   fuzz_     a clang build folder of its own: label fuzz
+#   package_  installs the package on this machine: label package, one test
+#             at a time; exit status 77 when it cannot
+#   any other label script
+# fuzz_ and package_ tests run once per test session, from the plain build.
 file(GLOB ORLEK_SCRIPT_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/scripts/*.sh)
 foreach(script ${ORLEK_SCRIPT_TESTS})
   get_filename_component(name ${script} NAME_WE)
-  add_test(NAME script_${name} COMMAND bash ${script} ${CMAKE_BINARY_DIR})
+  set(test script_${name})
+  add_test(NAME ${test} COMMAND bash ${script} ${CMAKE_BINARY_DIR})
   if(name MATCHES "^x_")
-    # Exit status 77: Xvfb or xdotool is not installed here.
-    set_tests_properties(script_${name} PROPERTIES LABELS gui RUN_SERIAL TRUE TIMEOUT 600
+    set_tests_properties(${test} PROPERTIES LABELS gui RUN_SERIAL TRUE TIMEOUT 600
                          SKIP_RETURN_CODE 77)
+  elseif(name MATCHES "^fuzz_")
+    set_tests_properties(${test} PROPERTIES LABELS fuzz TIMEOUT 1800 DISABLED ${ORLEK_SANITIZE})
+  elseif(name MATCHES "^package_")
+    set_tests_properties(${test} PROPERTIES LABELS package RUN_SERIAL TRUE TIMEOUT 900
+                         SKIP_RETURN_CODE 77 DISABLED ${ORLEK_SANITIZE})
   else()
-    set_tests_properties(script_${name} PROPERTIES LABELS script TIMEOUT 600)
+    set_tests_properties(${test} PROPERTIES LABELS script TIMEOUT 600)
   endif()
 endforeach()

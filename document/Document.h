@@ -1,7 +1,7 @@
 #pragma once
 
 #include "geometry/Drawing.h"
-#include "geometry/LineColor.h"
+#include "graphics/LineColor.h"
 
 namespace orlek {
 

@@ -8,7 +8,7 @@
 
 #include "document/DocumentFormat.h"
 #include "geometry/Shape.h"
-#include "interaction/PenPalette.h"
+#include "graphics/PenPalette.h"
 #include "support/TextEscaping.h"
 
 namespace orlek {

@@ -13,8 +13,8 @@
 #include "interaction/ControllerInvariants.h"
 #include "replay/ReplaySession.h"
 #include "replay/ScriptParser.h"
+#include "stroke/RecognitionSwitches.h"
 #include "support/Trace.h"
-#include "tuning/RecognitionSwitches.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 
 #include "geometry/Line.h"
 #include "geometry/Measures.h"
+#include "stroke/RecognizerParameters.h"
 #include "stroke/Stroke.h"
 #include "stroke/StrokeSegmenter.h"
 #include "support/Trace.h"
-#include "tuning/RecognizerParameters.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "geometry/ConnectionConstraint.h"
 
 #include "geometry/Line.h"
-#include "support/Painter.h"
+#include "graphics/Painter.h"
 
 namespace orlek {
 

@@ -9,9 +9,9 @@
 #include "geometry/Constraint.h"
 #include "geometry/DrawingList.h"
 #include "geometry/Line.h"
-#include "geometry/LineColor.h"
-#include "geometry/Point.h"
 #include "geometry/SpatialIndex.h"
+#include "graphics/LineColor.h"
+#include "graphics/Point.h"
 
 namespace orlek {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "geometry/Point.h"
+#include "graphics/Point.h"
 
 namespace orlek {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "geometry/SegmentWalk.h"
-#include "support/Painter.h"
+#include "graphics/Painter.h"
 
 namespace orlek {
 

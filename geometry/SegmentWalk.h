@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "geometry/Point.h"
+#include "graphics/Point.h"
 
 namespace orlek {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "geometry/GraphicObject.h"
-#include "geometry/LineColor.h"
+#include "graphics/LineColor.h"
 
 namespace orlek {
 

@@ -8,7 +8,7 @@
 #include "geometry/Constraint.h"
 #include "geometry/GraphicObject.h"
 #include "geometry/Line.h"
-#include "geometry/Point.h"
+#include "graphics/Point.h"
 
 namespace orlek {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "geometry/Point.h"
+#include "graphics/Point.h"
 #include "stroke/Stroke.h"
 
 namespace orlek {

@@ -6,8 +6,8 @@
 #include "geometry/Drawing.h"
 #include "geometry/Line.h"
 #include "scene/Scene.h"
+#include "stroke/RecognizerParameters.h"
 #include "stroke/StrokeSegmenter.h"
-#include "tuning/RecognizerParameters.h"
 
 namespace orlek {
 

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "geometry/Point.h"
+#include "graphics/Point.h"
 #include "handdrawn/HandDrawnStrokes.h"
-#include "tuning/RecognitionSwitches.h"
+#include "stroke/RecognitionSwitches.h"
 
 namespace orlek {
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "support/Painter.h"
+#include "graphics/Painter.h"
 
 namespace orlek {
 

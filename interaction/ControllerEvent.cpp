@@ -58,9 +58,9 @@ void applyEvent(SketchController& controller, const ControllerEvent& event) {
 
 std::string describeEvent(const ControllerEvent& event) {
     static const char* const names[] = {
-        "left press", "right press", "left release", "right release", "motion", "clear", "show",
-        "hide",       "colour",      "width",        "repaint",       "label",  "tune",
-        "undo",       "redo"};
+        "left press", "right press", "left release", "right release", "motion",
+        "clear",      "show",        "hide",         "colour",        "width",
+        "repaint",    "label",       "tune",         "undo",          "redo"};
     std::ostringstream text;
     text << names[event.kind];
     switch (event.kind) {

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "geometry/LineColor.h"
-#include "geometry/Point.h"
+#include "graphics/LineColor.h"
+#include "graphics/Point.h"
 #include "interaction/SketchController.h"
-#include "tuning/RecognitionSwitches.h"
+#include "stroke/RecognitionSwitches.h"
 
 namespace orlek {
 

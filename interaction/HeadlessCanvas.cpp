@@ -1,6 +1,6 @@
 #include "interaction/HeadlessCanvas.h"
 
-#include "support/NullPainter.h"
+#include "graphics/NullPainter.h"
 
 namespace orlek {
 

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "geometry/LineColor.h"
-#include "geometry/Point.h"
+#include "graphics/LineColor.h"
+#include "graphics/Point.h"
 
 namespace orlek {
 

@@ -13,9 +13,9 @@
 #include "interaction/CommandSwitch.h"
 #include "interaction/PenState.h"
 #include "scene/Scene.h"
+#include "stroke/RecognizerParameters.h"
 #include "stroke/Stroke.h"
 #include "stroke/StrokeSegmenter.h"
-#include "tuning/RecognizerParameters.h"
 
 namespace orlek {
 

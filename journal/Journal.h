@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "geometry/Point.h"
+#include "graphics/Point.h"
 
 namespace orlek {
 

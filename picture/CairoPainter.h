@@ -2,7 +2,7 @@
 
 #include <cairo.h>
 
-#include "support/Painter.h"
+#include "graphics/Painter.h"
 
 namespace orlek {
 

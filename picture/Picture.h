@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "support/Painter.h"
+#include "graphics/Painter.h"
 
 namespace orlek {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "support/Painter.h"
+#include "graphics/Painter.h"
 
 namespace orlek {
 

@@ -5,8 +5,8 @@
 #include <charconv>
 #include <cstdio>
 
+#include "stroke/RecognitionSwitches.h"
 #include "support/TextEscaping.h"
-#include "tuning/RecognitionSwitches.h"
 #include "tuning/TunerSettings.h"
 
 namespace orlek {

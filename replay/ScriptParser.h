@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "geometry/LineColor.h"
-#include "geometry/Point.h"
-#include "interaction/PenPalette.h"
+#include "graphics/LineColor.h"
+#include "graphics/PenPalette.h"
+#include "graphics/Point.h"
 
 namespace orlek {
 

@@ -10,8 +10,8 @@
 #include "geometry/Drawing.h"
 #include "geometry/DrawingList.h"
 #include "geometry/Line.h"
-#include "support/Painter.h"
-#include "tuning/RecognitionSwitches.h"
+#include "graphics/Painter.h"
+#include "stroke/RecognitionSwitches.h"
 
 namespace orlek {
 

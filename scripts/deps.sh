@@ -11,7 +11,7 @@ build_packages=(cmake ninja-build g++ pkg-config libfox-1.6-dev dpkg-dev
 # shared-mime-info and hicolor-icon-theme; gio (libglib2.0-bin) asks the MIME
 # database what a drawing is, as a file manager does.
 test_packages=("${build_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev xvfb xauth xdotool imagemagick x11-utils
+  clang clang-format libclang-rt-14-dev xvfb xauth xdotool imagemagick x11-utils
   lintian desktop-file-utils appstream man-db shared-mime-info hicolor-icon-theme
   libglib2.0-bin ccache)
 

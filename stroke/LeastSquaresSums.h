@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "geometry/Point.h"
+#include "graphics/Point.h"
 
 namespace orlek {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "geometry/Point.h"
+#include "graphics/Point.h"
 
 namespace orlek {
 

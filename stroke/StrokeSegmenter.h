@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "geometry/Line.h"
-#include "geometry/Point.h"
+#include "graphics/Point.h"
 #include "stroke/LineQueue.h"
+#include "stroke/RecognitionSwitches.h"
+#include "stroke/RecognizerParameters.h"
 #include "stroke/Stroke.h"
-#include "tuning/RecognitionSwitches.h"
-#include "tuning/RecognizerParameters.h"
 
 namespace orlek {
 

@@ -1,6 +1,6 @@
 #include "tuning/TolerancePictures.h"
 
-#include "geometry/LineColor.h"
+#include "graphics/LineColor.h"
 
 namespace orlek {
 

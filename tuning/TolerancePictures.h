@@ -1,6 +1,6 @@
 #pragma once
 
-#include "support/Painter.h"
+#include "graphics/Painter.h"
 
 namespace orlek {
 

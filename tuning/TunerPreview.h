@@ -1,8 +1,8 @@
 #pragma once
 
+#include "graphics/Painter.h"
 #include "stroke/Stroke.h"
 #include "stroke/StrokeSegmenter.h"
-#include "support/Painter.h"
 
 namespace orlek {
 

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "tuning/RecognizerParameters.h"
+#include "stroke/RecognizerParameters.h"
 
 namespace orlek {
 

@@ -9,7 +9,7 @@
 #include "geometry/Line.h"
 #include "geometry/ParallelConstraint.h"
 #include "geometry/VerticalConstraint.h"
-#include "support/RecordingPainter.h"
+#include "graphics/RecordingPainter.h"
 
 namespace orlek {
 namespace {

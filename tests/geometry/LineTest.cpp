@@ -6,7 +6,7 @@
 
 #include "geometry/Line.h"
 #include "geometry/SegmentWalk.h"
-#include "support/RecordingPainter.h"
+#include "graphics/RecordingPainter.h"
 
 namespace orlek {
 namespace {

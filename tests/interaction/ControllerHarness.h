@@ -6,10 +6,10 @@
 
 #include "geometry/GraphicObject.h"
 #include "geometry/Line.h"
+#include "graphics/RecordingPainter.h"
 #include "interaction/CanvasSurface.h"
 #include "interaction/CommandSwitch.h"
 #include "interaction/SketchController.h"
-#include "support/RecordingPainter.h"
 #include "support/Trace.h"
 
 namespace orlek::testing {

@@ -10,10 +10,10 @@
 
 #include "handdrawn/HandDrawnStrokes.h"
 #include "handdrawn/StrokeOutcome.h"
+#include "stroke/RecognitionSwitches.h"
+#include "stroke/RecognizerParameters.h"
 #include "stroke/StrokeSegmenter.h"
 #include "support/Trace.h"
-#include "tuning/RecognitionSwitches.h"
-#include "tuning/RecognizerParameters.h"
 
 namespace orlek {
 namespace {

@@ -12,8 +12,8 @@
 #include "geometry/Drawing.h"
 #include "geometry/Line.h"
 #include "scene/Scene.h"
+#include "stroke/RecognitionSwitches.h"
 #include "support/Trace.h"
-#include "tuning/RecognitionSwitches.h"
 
 namespace orlek {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "geometry/ConnectionConstraint.h"
 #include "geometry/Line.h"
-#include "support/RecordingPainter.h"
+#include "graphics/RecordingPainter.h"
 
 namespace orlek {
 namespace {

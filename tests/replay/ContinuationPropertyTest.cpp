@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "document/DocumentFormat.h"
-#include "interaction/PenPalette.h"
+#include "graphics/PenPalette.h"
 #include "replay/ReplaySession.h"
 #include "support/Trace.h"
 

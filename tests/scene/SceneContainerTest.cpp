@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "SceneFixture.h"
-#include "support/RecordingPainter.h"
+#include "graphics/RecordingPainter.h"
 
 namespace orlek::testing_scene {
 namespace {

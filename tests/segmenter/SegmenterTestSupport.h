@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "geometry/Point.h"
+#include "graphics/Point.h"
 #include "stroke/Stroke.h"
 #include "stroke/StrokeSegmenter.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tuning/RecognizerParameters.h"
+#include "stroke/RecognizerParameters.h"
 
 namespace orlek {
 namespace {

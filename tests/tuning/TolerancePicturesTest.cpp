@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "support/RecordingPainter.h"
+#include "graphics/RecordingPainter.h"
 #include "tuning/TolerancePictures.h"
 
 namespace orlek {

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "graphics/RecordingPainter.h"
+#include "stroke/RecognizerParameters.h"
 #include "stroke/StrokeSegmenter.h"
-#include "support/RecordingPainter.h"
 #include "support/Trace.h"
-#include "tuning/RecognizerParameters.h"
 #include "tuning/TunerPreview.h"
 
 namespace orlek {

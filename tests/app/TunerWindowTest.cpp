@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "app/TunerWindow.h"
+#include "stroke/RecognitionSwitches.h"
+#include "stroke/RecognizerParameters.h"
 #include "stroke/StrokeSegmenter.h"
-#include "tuning/RecognitionSwitches.h"
-#include "tuning/RecognizerParameters.h"
-#include "tuning/TunerWindow.h"
 
 // The dialog's widget tree and its sliders' data targets, built without a
 // display: FOX makes no X resources before create().

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "support/Painter.h"
+#include "graphics/Painter.h"
 
 namespace orlek {
 

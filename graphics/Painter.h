@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "geometry/LineColor.h"
-#include "geometry/Point.h"
+#include "graphics/LineColor.h"
+#include "graphics/Point.h"
 
 namespace orlek {
 

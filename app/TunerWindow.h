@@ -4,9 +4,9 @@
 
 #include <memory>
 
+#include "stroke/RecognitionSwitches.h"
+#include "stroke/RecognizerParameters.h"
 #include "stroke/StrokeSegmenter.h"
-#include "tuning/RecognitionSwitches.h"
-#include "tuning/RecognizerParameters.h"
 #include "tuning/TunerPreview.h"
 
 // The modal tuner dialog: sliders bound to four of the shared tolerances,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "geometry/LineColor.h"
+#include "graphics/LineColor.h"
 
 namespace orlek {
 

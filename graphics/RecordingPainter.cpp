@@ -1,4 +1,4 @@
-#include "support/RecordingPainter.h"
+#include "graphics/RecordingPainter.h"
 
 namespace orlek {
 

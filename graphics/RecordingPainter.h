@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "support/Painter.h"
+#include "graphics/Painter.h"
 
 namespace orlek {
 

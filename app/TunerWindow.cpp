@@ -1,4 +1,4 @@
-#include "tuning/TunerWindow.h"
+#include "app/TunerWindow.h"
 
 #include "app/FoxPainter.h"
 #include "tuning/TolerancePictures.h"
