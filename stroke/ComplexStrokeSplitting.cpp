@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "geometry/Measures.h"
+#include "stroke/FarthestFromChord.h"
 #include "stroke/LeastSquaresSums.h"
 #include "stroke/MergeRanges.h"
 #include "stroke/StrokeSegmenter.h"
@@ -32,6 +33,10 @@ constexpr double straightBandDegrees = 20.0;
 constexpr double printedPi = 3.14;
 // Pieces shorter than this (pixels) are dropped with their end corner.
 constexpr double minimumPieceLength = 5.0;
+
+// Strokes at least this long get hulls for a split test that never accepts
+// on the mean: shorter ones are walked faster than the hulls are built.
+constexpr std::size_t hullWorthPoints = 512;
 
 constexpr const char* splitFault = "PRISLO JE DO NAPAKE V GETPOINTPOS";
 
@@ -177,8 +182,8 @@ bool StrokeSegmenter::getPointPos(CornerList& corners, CornerList::iterator posi
 }
 
 bool StrokeSegmenter::splitTest(CornerList& corners, CornerList::iterator position,
-                                std::size_t from, std::size_t to, float tolerance,
-                                std::size_t* cut) const {
+                                std::size_t from, std::size_t to, float tolerance, std::size_t* cut,
+                                const FarthestFromChord* hulls) const {
     // Every corner is found among the points, so `to` is a real position; the
     // bound check only keeps a broken caller from reading past the end.
     if (from >= to || to >= strokePoints_.size() || strokePoints_[from] == strokePoints_[to]) {
@@ -190,6 +195,16 @@ bool StrokeSegmenter::splitTest(CornerList& corners, CornerList::iterator positi
     const std::int64_t a = std::int64_t{end.y} - start.y;
     const std::int64_t b = std::int64_t{start.x} - end.x;
     const Point* points = strokePoints_.data();
+    if (hulls != nullptr && !(tolerance > 0.0f)) {
+        // The mean distance is never below such a tolerance: only where the
+        // farthest point lies counts.
+        const Int128 c = -(Int128{a} * start.x + Int128{b} * start.y);
+        const std::size_t farthest = hulls->farthest(from, to, a, b, c);
+        if (farthest == from) return true;
+        corners.insert(position, strokePoints_[farthest]);
+        if (cut) *cut = farthest;
+        return false;
+    }
     const std::optional<std::size_t> farthest =
         fitsNarrowSums(coordinateBound_, to - from)
             ? chordCut<std::int64_t>(points, from, to, a, b, tolerance)
@@ -248,9 +263,13 @@ void StrokeSegmenter::splitPieces(CornerList& corners) const {
     // (an earlier copy would itself have been the farthest point), and a
     // pending corner's nowhere between its piece's start and itself.
     std::vector<std::size_t> pendingEnds;
+    const float tolerance = parameters_.splitTolerance;
+    std::optional<FarthestFromChord> hulls;
+    if (!(tolerance > 0.0f) && strokePoints_.size() >= hullWorthPoints)
+        hulls.emplace(strokePoints_);
     for (;;) {
         std::size_t cut = 0;
-        if (splitTest(corners, current, from, to, parameters_.splitTolerance, &cut)) {
+        if (splitTest(corners, current, from, to, tolerance, &cut, hulls ? &*hulls : nullptr)) {
             if (++current == corners.end()) return;
             from = to;
             if (pendingEnds.empty()) {

@@ -15,6 +15,7 @@
 
 namespace orlek {
 
+class FarthestFromChord;
 class MergeRanges;
 
 // Candidate corners of a stroke, in stroke order; copies of stroke points.
@@ -69,9 +70,11 @@ class StrokeSegmenter {
     void mergePieces(CornerList& corners) const;
 
   private:
-    // `cut`, when given, receives the position of the inserted corner.
+    // `cut`, when given, receives the position of the inserted corner;
+    // `hulls`, when given, answers for strokePoints() faster than a walk.
     bool splitTest(CornerList& corners, CornerList::iterator position, std::size_t from,
-                   std::size_t to, float tolerance, std::size_t* cut = nullptr) const;
+                   std::size_t to, float tolerance, std::size_t* cut = nullptr,
+                   const FarthestFromChord* hulls = nullptr) const;
     // `ranges`, when given, answers for strokePoints() faster than a walk.
     bool mergeTest(CornerList& corners, CornerList::iterator position, std::size_t from,
                    std::size_t to, float tolerance, MergeRanges* ranges = nullptr) const;

@@ -1,13 +1,17 @@
-// The split phase skips findPointNode scans whose results it already knows.
-// Here it is checked against the phase run step by step through the public
-// operations, on small scribbles that revisit their pixels often.
+// The split phase skips findPointNode scans whose results it already knows,
+// and at a tolerance of 0 finds the farthest point of a long stroke through
+// hulls. Here it is checked against the phase run step by step through the
+// public operations, a scan and a walk for every test, on small scribbles
+// that revisit their pixels often and on long hand-drawn strokes.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <iterator>
 #include <random>
 #include <sstream>
 
 #include "SegmenterTestSupport.h"
+#include "handdrawn/HandDrawnStrokes.h"
 #include "stroke/StrokeSegmenter.h"
 #include "support/Trace.h"
 
@@ -86,6 +90,68 @@ TEST(SplitPhase, AgreesWithTheStepByStepPhaseOnScribbles) {
         ASSERT_EQ(actual, expected) << "round " << round;
     }
     EXPECT_GT(complexStrokes, 300);
+}
+
+// Long strokes: figures drawn by a hand several times their usual size,
+// scribbles that wander and revisit pixels, and long straight runs whose
+// every cut falls near the start of what is left.
+std::vector<Point> longPositions(int round, std::mt19937& random) {
+    std::vector<Point> positions;
+    switch (round % 3) {
+        case 0: {
+            HandNoise noise;
+            noise.minSize = 300.0;
+            noise.maxSize = 1500.0;
+            HandDrawnGenerator hand(static_cast<std::uint32_t>(round), noise);
+            positions = hand.next().positions;
+            break;
+        }
+        case 1: {
+            std::uniform_real_distribution<double> turn(-0.7, 0.7);
+            std::uniform_real_distribution<double> step(2.0, 9.0);
+            double x = 400.0;
+            double y = 300.0;
+            double angle = 0.0;
+            for (int i = 0; i < 400; ++i) {
+                angle += turn(random);
+                x += step(random) * std::cos(angle);
+                y += step(random) * std::sin(angle);
+                positions.push_back({static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)});
+            }
+            break;
+        }
+        default: {
+            std::uniform_int_distribution<std::int32_t> reach(-1500, 1500);
+            const Point corner{reach(random), reach(random)};
+            positions = {{0, 0}, corner, {reach(random), reach(random)}};
+            break;
+        }
+    }
+    return positions;
+}
+
+TEST(SplitPhase, AgreesWithTheStepByStepPhaseOnLongStrokesAtToleranceZero) {
+    std::mt19937 random(31);
+    int longStrokes = 0;
+    for (int round = 0; round < 36; ++round) {
+        const Stroke stroke = drawnStroke(longPositions(round, random));
+        RecognizerParameters parameters;
+        parameters.straightTolerance = 0.0f;
+        parameters.splitTolerance = round % 4 == 3 ? -1.0f : 0.0f;
+        StrokeSegmenter segmenter(parameters);
+
+        TraceCapture capture;
+        segmenter.segment(stroke);
+        const std::vector<std::string> actual = splitPhaseLines(capture.lines());
+        if (actual.empty()) continue;
+        if (stroke.points().size() >= 512) ++longStrokes;
+
+        segmenter.loadPoints(stroke);
+        const std::vector<std::string> expected =
+            pieceLines(splitStepByStep(segmenter, parameters.splitTolerance));
+        ASSERT_EQ(actual, expected) << "round " << round;
+    }
+    EXPECT_GT(longStrokes, 24);
 }
 
 }  // namespace
