@@ -26,22 +26,20 @@ function(orlek_add_test_program folder)
   set(ORLEK_DECLARED_TEST_FOLDERS ${ORLEK_DECLARED_TEST_FOLDERS} ${folder} PARENT_SCOPE)
 endfunction()
 
-# In the order of the parts they test.
+# In the order of the parts they test; tests/harness holds what they share
+# (namespace orlek::test) and tests/data their inputs and golden outputs.
 orlek_add_test_program(support orlek_core)
 orlek_add_test_program(geometry orlek_core)
-orlek_add_test_program(stroke orlek_core)
-orlek_add_test_program(segmenter orlek_handdrawn)
-orlek_add_test_program(refine orlek_handdrawn)
+orlek_add_test_program(stroke orlek_handdrawn)
 orlek_add_test_program(scene orlek_core)
 orlek_add_test_program(history orlek_core)
 orlek_add_test_program(document orlek_core)
 orlek_add_test_program(picture orlek_core)
 orlek_add_test_program(interaction orlek_core)
-orlek_add_test_program(reliability orlek_core)
-orlek_add_test_program(soak orlek_core)
 orlek_add_test_program(tuning orlek_core)
 orlek_add_test_program(replay orlek_replay_lib)
 orlek_add_test_program(journal orlek_replay_lib)
+orlek_add_test_program(handdrawn orlek_handdrawn)
 if(ORLEK_BUILD_GUI)
   # The tuner dialog's widgets and data targets, checked without a display.
   orlek_add_test_program(app orlek_fox)

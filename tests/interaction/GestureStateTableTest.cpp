@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "ControllerHarness.h"
+#include "tests/harness/ControllerHarness.h"
 
-namespace orlek::testing {
+namespace orlek::test {
 namespace {
 
 enum class Event { LeftPress, RightPress, LeftRelease, RightRelease, Motion };
@@ -137,4 +137,4 @@ TEST(GestureStateTable, EveryRowMovesToItsStateWithItsAction) {
 }
 
 }  // namespace
-}  // namespace orlek::testing
+}  // namespace orlek::test

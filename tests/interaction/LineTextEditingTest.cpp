@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "ControllerHarness.h"
 #include "interaction/LineTextEditing.h"
+#include "tests/harness/ControllerHarness.h"
 
-namespace orlek::testing {
+namespace orlek::test {
 namespace {
 
 TEST_F(ControllerTest, LineTextEditsTheSelectedLine) {
@@ -77,4 +77,4 @@ TEST_F(ControllerTest, AcceptedTextIsCutAt299BytesOnACharacterBoundary) {
 }
 
 }  // namespace
-}  // namespace orlek::testing
+}  // namespace orlek::test

@@ -4,10 +4,10 @@
 #include <functional>
 #include <string>
 
-#include "ControllerHarness.h"
 #include "geometry/ConnectionConstraint.h"
+#include "tests/harness/ControllerHarness.h"
 
-namespace orlek::testing {
+namespace orlek::test {
 namespace {
 
 bool contains(const Calls& calls, const std::string& call) {
@@ -604,4 +604,4 @@ TEST(ControllerLifetime, AStrokeInProgressIsFreedWithTheController) {
 }
 
 }  // namespace
-}  // namespace orlek::testing
+}  // namespace orlek::test

@@ -3,10 +3,10 @@
 
 #include <cmath>
 
-#include "ControllerHarness.h"
 #include "geometry/ConnectionConstraint.h"
+#include "tests/harness/ControllerHarness.h"
 
-namespace orlek::testing {
+namespace orlek::test {
 namespace {
 
 void drawStroke(SketchController& controller, Point from, Point to) {
@@ -68,4 +68,4 @@ TEST_F(ControllerTest, ASecondStrokeJoinsTheFirstAndItsMarkerCanBeRemoved) {
 }
 
 }  // namespace
-}  // namespace orlek::testing
+}  // namespace orlek::test

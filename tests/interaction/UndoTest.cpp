@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "ControllerHarness.h"
+#include "tests/harness/ControllerHarness.h"
 
-namespace orlek::testing {
+namespace orlek::test {
 namespace {
 
 struct Segment {
@@ -170,4 +170,4 @@ TEST_F(UndoTest, NothingHappensDuringAGesture) {
 }
 
 }  // namespace
-}  // namespace orlek::testing
+}  // namespace orlek::test

@@ -8,6 +8,7 @@
 #include "replay/ReplaySession.h"
 #include "replay/ScriptParser.h"
 #include "support/Trace.h"
+#include "tests/harness/Golden.h"
 
 namespace orlek {
 namespace {
@@ -39,9 +40,9 @@ TEST(ReplaySession, GoldenFigures) {
         TraceCapture trace;
         ReplaySession session(script);
         session.playAll(script.events);
-        EXPECT_EQ(trace.text(), readFile(dataPath(std::string(name) + ".trace")));
-        EXPECT_EQ(session.json(), readFile(dataPath(std::string(name) + ".json")));
-        EXPECT_EQ(session.svg(), readFile(dataPath(std::string(name) + ".svg")));
+        EXPECT_TRUE(test::matchesGolden("replay/" + std::string(name) + ".trace", trace.text()));
+        EXPECT_TRUE(test::matchesGolden("replay/" + std::string(name) + ".json", session.json()));
+        EXPECT_TRUE(test::matchesGolden("replay/" + std::string(name) + ".svg", session.svg()));
     }
 }
 

@@ -1,26 +1,16 @@
 // Handing a stroke's lines to the scene, and the revision after an
 // endpoint drag: which lines are compared, and the whole trace.
-#include <fstream>
-#include <sstream>
+#include "tests/harness/Golden.h"
+#include "tests/harness/SceneFixture.h"
 
-#include "SceneFixture.h"
-
-namespace orlek::testing_scene {
+namespace orlek::test {
 namespace {
-
-Lines goldenTrace(const std::string& name) {
-    std::ifstream in(std::string(ORLEK_TEST_DATA_DIR) + "/scene/" + name);
-    EXPECT_TRUE(in) << name;
-    Lines lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
 
 TEST_F(SceneTest, AStrokeTouchingAFigureOnlyWithItsLastLineIsRelatedWithinItself) {
     Line* post = existing({300, 0}, {300, 100});
     const auto made =
         stroke({{{0, 300}, {100, 300}}, {{100, 300}, {100, 200}}, {{100, 200}, {298, 103}}});
-    EXPECT_EQ(traced(), goldenTrace("stroke_touching_only_with_last_line.trace"));
+    EXPECT_TRUE(matchesGoldenLines("scene/stroke_touching_only_with_last_line.trace", traced()));
     using K = ConstraintKind;
     EXPECT_EQ(drawingKinds(), (std::vector{K::Horizontal, K::Connection, K::EqualLength,
                                            K::Vertical, K::Connection}));
@@ -36,7 +26,7 @@ TEST_F(SceneTest, AStrokeTouchingAFigureWithItsFirstLineIsSnappedOntoIt) {
     Line* post = existing({300, 0}, {300, 100});
     const auto made =
         stroke({{{298, 103}, {100, 200}}, {{100, 200}, {100, 300}}, {{100, 300}, {0, 300}}});
-    EXPECT_EQ(traced(), goldenTrace("stroke_touching_with_first_line.trace"));
+    EXPECT_TRUE(matchesGoldenLines("scene/stroke_touching_with_first_line.trace", traced()));
     EXPECT_EQ(made[0]->p1(), Point(300, 100));
     EXPECT_EQ(made[0]->p2(), Point(102, 197));
     EXPECT_EQ(made[1]->p1(), Point(102, 197));
@@ -151,7 +141,7 @@ TEST_F(ClosedFigure, DraggingAJointRevisesBothMovedLinesAgainstTheRest) {
     EXPECT_TRUE(traced().empty());
     scene.reviseAfterDrag();
 
-    EXPECT_EQ(traced(), goldenTrace("revision_of_closed_figure.trace"));
+    EXPECT_TRUE(matchesGoldenLines("scene/revision_of_closed_figure.trace", traced()));
     EXPECT_EQ(t1->serialId(), 9);
     EXPECT_EQ(t2->serialId(), 13);
     EXPECT_EQ(t1->p1(), Point(0, 0));
@@ -213,4 +203,4 @@ TEST_F(ClosedFigure, DraggingAWholeLineNeedsNoRevision) {
 }
 
 }  // namespace
-}  // namespace orlek::testing_scene
+}  // namespace orlek::test

@@ -2,9 +2,9 @@
 #include <cmath>
 #include <limits>
 
-#include "SceneFixture.h"
+#include "tests/harness/SceneFixture.h"
 
-namespace orlek::testing_scene {
+namespace orlek::test {
 namespace {
 
 TEST(RoundHalfUp, SendsHalvesUpAndStaysInRange) {
@@ -266,4 +266,4 @@ TEST_F(SceneTest, AlignParallelMakesTheNewerLineATranslatedCopyOfTheOlder) {
 }
 
 }  // namespace
-}  // namespace orlek::testing_scene
+}  // namespace orlek::test

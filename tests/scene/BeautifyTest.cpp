@@ -1,8 +1,8 @@
 // Beautification: straightening, snapping at joints, and which endpoint the
 // length and direction adjustments may move.
-#include "SceneFixture.h"
+#include "tests/harness/SceneFixture.h"
 
-namespace orlek::testing_scene {
+namespace orlek::test {
 namespace {
 
 TEST_F(SceneTest, AJointOfTypeThreeWritesSixLinesAndTranslatesTheNewerLine) {
@@ -193,4 +193,4 @@ TEST_F(SceneTest, AOnePixelLineMadeVerticalKeepsItsPointInsteadOfDividingByZero)
 }
 
 }  // namespace
-}  // namespace orlek::testing_scene
+}  // namespace orlek::test

@@ -5,10 +5,10 @@
 #include <numbers>
 #include <utility>
 
-#include "SceneFixture.h"
 #include "scene/StrokeContacts.h"
+#include "tests/harness/SceneFixture.h"
 
-namespace orlek::testing_scene {
+namespace orlek::test {
 namespace {
 
 using Segments = std::vector<std::pair<Point, Point>>;
@@ -134,4 +134,4 @@ TEST_F(LongStrokeTest, ALongStrokeStartingOnAFigureMeetsTheFigureWholeButItselfO
 }
 
 }  // namespace
-}  // namespace orlek::testing_scene
+}  // namespace orlek::test

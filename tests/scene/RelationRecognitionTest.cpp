@@ -1,8 +1,8 @@
 // Recognition: which relations are found, with which lines in which role,
 // and the trace lines written on the way.
-#include "SceneFixture.h"
+#include "tests/harness/SceneFixture.h"
 
-namespace orlek::testing_scene {
+namespace orlek::test {
 namespace {
 
 struct ConnectionCase {
@@ -202,4 +202,4 @@ TEST_F(SceneTest, NoFreshLinesWriteAndCreateNothing) {
 }
 
 }  // namespace
-}  // namespace orlek::testing_scene
+}  // namespace orlek::test

@@ -2,10 +2,10 @@
 // walks that keep joined lines together.
 #include <algorithm>
 
-#include "SceneFixture.h"
 #include "graphics/RecordingPainter.h"
+#include "tests/harness/SceneFixture.h"
 
-namespace orlek::testing_scene {
+namespace orlek::test {
 namespace {
 
 bool lists(const Line* line, const Constraint* constraint) {
@@ -204,4 +204,4 @@ TEST_F(SceneTest, ALongChainIsDraggedWithoutRecursion) {
 }
 
 }  // namespace
-}  // namespace orlek::testing_scene
+}  // namespace orlek::test

@@ -42,8 +42,18 @@ expect() {
     fi
 }
 
+# same_file WHAT ACTUAL EXPECTED: the files agree; when EXPECTED is a golden
+# under tests/data, ACTUAL is kept beside it as EXPECTED.actual to diff.
 same_file() {
-    if cmp -s "$2" "$3"; then ok; else fail "$1: $2 differs from $3"; fi
+    if cmp -s "$2" "$3"; then
+        ok
+        [[ $3 != "$DATA"/* ]] || rm -f "$3.actual"
+    elif [[ $3 == "$DATA"/* ]]; then
+        cp "$2" "$3.actual"
+        fail "$1: differs from its golden: diff -u $3 $3.actual"
+    else
+        fail "$1: $2 differs from $3"
+    fi
 }
 
 # ---- a good script, from a file, from "-" and from standard input -----------

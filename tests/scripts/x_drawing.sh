@@ -4,7 +4,7 @@
 # restyled, dragged whole, dragged by an endpoint and deleted; Clear screen.
 # Usage: x_drawing.sh BUILD_DIR
 . "$(dirname "$0")/lib/xtest.sh"
-GOLDEN=$(cd "$(dirname "$0")" && pwd)/golden
+GOLDEN=$(cd "$(dirname "$0")/../data/app" && pwd)
 xt_init "$1" 72
 xt_start_program
 
@@ -17,15 +17,21 @@ expect_same() {
         xt_fail "$1: got '$2', expected '$3'"
     fi
 }
+# expect_golden WHAT NAME: the last action's trace is tests/data/app/NAME; if
+# not, it is kept beside the golden as NAME.actual.
 expect_golden() {
-    if ! diff -u "$GOLDEN/$2" <(xt_action_output) >&2; then
-        xt_fail "$1 differs from golden/$2"
+    local golden=$GOLDEN/$2
+    xt_action_output >"$golden.actual"
+    if diff -u "$golden" "$golden.actual" >&2; then
+        rm -f "$golden.actual"
+    else
+        xt_fail "$1 differs from its golden: diff -u $golden $golden.actual"
     fi
 }
 
 # ---- a square in one stroke ------------------------------------------------
 xt_stroke 100 100 300 100 300 300 100 300 100 100
-expect_golden "trace of the square stroke" square_stroke.txt
+expect_golden "trace of the square stroke" square_stroke.trace
 shot=$XT_WORK/square.png
 xt_shot "$shot"
 for corner in "100 100" "300 100" "300 300" "100 300"; do
@@ -93,7 +99,7 @@ expect_same "sides after the drag" "$(xt_pixels "$shot" 100,250 300,250 100,290 
 
 # ---- dragging an endpoint: the figure is revised at the release ------------
 xt_right_drag 300 260 340 280
-expect_golden "trace of the endpoint drag" endpoint_drag.txt
+expect_golden "trace of the endpoint drag" endpoint_drag.trace
 shot=$XT_WORK/endpoint_dragged.png
 xt_shot "$shot"
 [ "$(red_around "$shot" 340 280)" -gt 0 ] || xt_fail "the dragged endpoint is not at 340,280"

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <fstream>
 #include <initializer_list>
-#include <sstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -10,7 +9,7 @@
 #include "stroke/Stroke.h"
 #include "stroke/StrokeSegmenter.h"
 
-namespace orlek::testing_support {
+namespace orlek::test {
 
 // A stroke as the controller records it: press at the first position, one
 // motion to each further position, release at the last one.
@@ -52,13 +51,4 @@ inline std::vector<LineEnds> takeLines(StrokeSegmenter& segmenter) {
     return lines;
 }
 
-// The lines of a golden trace file under tests/data/segmenter.
-inline std::vector<std::string> goldenTrace(const std::string& name) {
-    std::ifstream in(std::string(ORLEK_TEST_DATA_DIR) + "/segmenter/" + name);
-    std::vector<std::string> lines;
-    std::string line;
-    while (std::getline(in, line)) lines.push_back(line);
-    return lines;
-}
-
-}  // namespace orlek::testing_support
+}  // namespace orlek::test

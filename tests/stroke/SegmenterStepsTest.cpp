@@ -4,16 +4,16 @@
 #include <iterator>
 #include <limits>
 
-#include "SegmenterTestSupport.h"
 #include "stroke/StrokeSegmenter.h"
 #include "support/Trace.h"
+#include "tests/harness/SegmenterSupport.h"
 
 namespace orlek {
 namespace {
 
-using testing_support::drawnStroke;
-using testing_support::LineEnds;
-using testing_support::strokeOf;
+using test::drawnStroke;
+using test::LineEnds;
+using test::strokeOf;
 
 std::vector<Point> asVector(const CornerList& corners) {
     return {corners.begin(), corners.end()};

@@ -4,18 +4,18 @@
 
 #include <optional>
 
-#include "SegmenterTestSupport.h"
 #include "stroke/StrokeSegmenter.h"
 #include "support/Trace.h"
+#include "tests/harness/Golden.h"
+#include "tests/harness/SegmenterSupport.h"
 
 namespace orlek {
 namespace {
 
-using testing_support::drawnStroke;
-using testing_support::goldenTrace;
-using testing_support::LineEnds;
-using testing_support::strokeOf;
-using testing_support::takeLines;
+using test::drawnStroke;
+using test::LineEnds;
+using test::strokeOf;
+using test::takeLines;
 
 struct SegmentCase {
     const char* name;
@@ -156,9 +156,13 @@ TEST(Segment, CutsStrokesIntoTheirLinesWithTheirTrace) {
         TraceCapture capture;
         EXPECT_TRUE(segmenter.segment(c.stroke));
         EXPECT_EQ(takeLines(segmenter), c.lines);
-        const std::vector<std::string> expected = c.golden ? goldenTrace(c.golden) : c.trace;
-        ASSERT_FALSE(expected.empty()) << "missing golden " << (c.golden ? c.golden : "");
-        EXPECT_EQ(capture.lines(), expected);
+        if (c.golden) {
+            EXPECT_TRUE(
+                test::matchesGoldenLines(std::string("stroke/") + c.golden, capture.lines()));
+        } else {
+            ASSERT_FALSE(c.trace.empty());
+            EXPECT_EQ(capture.lines(), c.trace);
+        }
         EXPECT_EQ(segmenter.nextLine(), nullptr);
     }
 }

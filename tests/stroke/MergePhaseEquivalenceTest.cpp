@@ -10,15 +10,15 @@
 #include <random>
 #include <sstream>
 
-#include "SegmenterTestSupport.h"
 #include "stroke/MergeRanges.h"
 #include "stroke/StrokeSegmenter.h"
 #include "support/Trace.h"
+#include "tests/harness/SegmenterSupport.h"
 
 namespace orlek {
 namespace {
 
-using testing_support::drawnStroke;
+using test::drawnStroke;
 
 CornerList splitStepByStep(StrokeSegmenter& segmenter, float tolerance) {
     CornerList corners = segmenter.extremePoints();

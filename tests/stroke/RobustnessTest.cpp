@@ -8,17 +8,17 @@
 #include <limits>
 #include <random>
 
-#include "SegmenterTestSupport.h"
 #include "stroke/StrokeSegmenter.h"
 #include "support/Trace.h"
+#include "tests/harness/SegmenterSupport.h"
 
 namespace orlek {
 namespace {
 
-using testing_support::drawnStroke;
-using testing_support::LineEnds;
-using testing_support::strokeOf;
-using testing_support::takeLines;
+using test::drawnStroke;
+using test::LineEnds;
+using test::strokeOf;
+using test::takeLines;
 
 constexpr std::int32_t lowest = std::numeric_limits<std::int32_t>::min();
 constexpr std::int32_t highest = std::numeric_limits<std::int32_t>::max();

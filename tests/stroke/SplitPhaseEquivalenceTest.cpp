@@ -10,15 +10,15 @@
 #include <random>
 #include <sstream>
 
-#include "SegmenterTestSupport.h"
 #include "handdrawn/HandDrawnStrokes.h"
 #include "stroke/StrokeSegmenter.h"
 #include "support/Trace.h"
+#include "tests/harness/SegmenterSupport.h"
 
 namespace orlek {
 namespace {
 
-using testing_support::drawnStroke;
+using test::drawnStroke;
 
 // The split phase exactly as described: a scan for every corner position.
 CornerList splitStepByStep(StrokeSegmenter& segmenter, float tolerance) {

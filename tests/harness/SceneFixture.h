@@ -24,7 +24,7 @@ inline void PrintTo(const Point& p, std::ostream* os) {
 
 }  // namespace orlek
 
-namespace orlek::testing_scene {
+namespace orlek::test {
 
 // A scene over its own drawing, with ids starting at 1 and the trace captured.
 class SceneTest : public ::testing::Test {
@@ -94,4 +94,4 @@ class SceneTest : public ::testing::Test {
 
 using Lines = std::vector<std::string>;
 
-}  // namespace orlek::testing_scene
+}  // namespace orlek::test

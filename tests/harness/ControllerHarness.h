@@ -12,7 +12,7 @@
 #include "interaction/SketchController.h"
 #include "support/Trace.h"
 
-namespace orlek::testing {
+namespace orlek::test {
 
 using Calls = std::vector<std::string>;
 
@@ -121,4 +121,4 @@ struct ControllerRig {
 // The rig as a fixture.
 class ControllerTest : public ::testing::Test, protected ControllerRig {};
 
-}  // namespace orlek::testing
+}  // namespace orlek::test
