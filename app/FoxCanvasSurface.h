@@ -6,16 +6,31 @@
 
 #include "interaction/CanvasSurface.h"
 
-// The controller's view of the main canvas: each drawing step opens a window
-// device context on it, closed when the painter is destroyed.
+// The controller's view of the main canvas. Every repaint is drawn off
+// screen, on an image of the canvas's size, and put on the canvas in one
+// copy when its painter closes, so that the user never sees a half-drawn
+// canvas. The image keeps what was painted, so a repaint of only what
+// changed is enough until the canvas changes size.
 class FoxCanvasSurface : public orlek::CanvasSurface {
   public:
-    explicit FoxCanvasSurface(FX::FXCanvas* canvas) : canvas_(canvas) {}
+    explicit FoxCanvasSurface(FX::FXCanvas* canvas);
+    ~FoxCanvasSurface() override;
+    FoxCanvasSurface(const FoxCanvasSurface&) = delete;
+    FoxCanvasSurface& operator=(const FoxCanvasSurface&) = delete;
 
     std::unique_ptr<orlek::Painter> openPainter() override;
+    std::unique_ptr<orlek::Painter> openPainter(const orlek::PixelBox& area) override;
+    bool keepsPixels() const override;
     int width() const override { return canvas_->getWidth(); }
     int height() const override { return canvas_->getHeight(); }
 
   private:
+    // The image at the canvas's current size, or nullptr before the canvas
+    // has a window; a new or resized image holds nothing yet.
+    FX::FXImage* buffer();
+
     FX::FXCanvas* canvas_;
+    std::unique_ptr<FX::FXImage> buffer_;
+    // The image holds a full repaint at its size.
+    bool whole_ = false;
 };

@@ -33,3 +33,11 @@ void FoxPainter::drawText(orlek::Point baseline, std::string_view text) {
     if (text.empty()) return;
     dc_.drawText(baseline.x, baseline.y, text.data(), static_cast<FX::FXuint>(text.size()));
 }
+
+void FoxPainter::setClipRectangle(int x, int y, int width, int height) {
+    dc_.setClipRectangle(x, y, width > 0 ? width : 0, height > 0 ? height : 0);
+}
+
+void FoxPainter::clearClipRectangle() {
+    dc_.clearClipRectangle();
+}

@@ -18,6 +18,8 @@ class FoxPainter : public orlek::Painter {
     void drawArc(int x, int y, int width, int height, int startAngle, int extent) override;
     void drawPoint(orlek::Point p) override;
     void drawText(orlek::Point baseline, std::string_view text) override;
+    void setClipRectangle(int x, int y, int width, int height) override;
+    void clearClipRectangle() override;
 
   private:
     FX::FXDC& dc_;

@@ -234,8 +234,10 @@ void OrlekWindow::create() {
     show();
 }
 
-long OrlekWindow::onCanvasPaint(FXObject*, FXSelector, void*) {
-    controller->redraw();
+long OrlekWindow::onCanvasPaint(FXObject*, FXSelector, void* ptr) {
+    const FXRectangle& exposed = static_cast<const FXEvent*>(ptr)->rect;
+    controller->repaintArea({exposed.x, exposed.y, exposed.x + exposed.w - 1,
+                             exposed.y + exposed.h - 1});
     return 1;
 }
 

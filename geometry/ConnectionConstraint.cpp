@@ -22,12 +22,17 @@ ConnectionConstraint::ConnectionConstraint(Line* a, Line* b, std::int32_t type)
     if (const Point* p = a->endpoint(endA_)) joint_ = *p;
 }
 
+bool ConnectionConstraint::followLine() {
+    const Point* p = lineA()->endpoint(endA_);
+    if (p == nullptr || *p == joint_) return false;
+    joint_ = *p;
+    placeChanged();
+    return true;
+}
+
 void ConnectionConstraint::draw(Painter& painter) {
     // The marker follows lineA's end wherever the line has been moved.
-    if (const Point* p = lineA()->endpoint(endA_); p != nullptr && !(*p == joint_)) {
-        joint_ = *p;
-        placeChanged();
-    }
+    followLine();
     painter.setForeground(colors::red);
     painter.setLineWidth(isSelected() ? 2 : 1);
     // Saturated: a joint dragged to the edge of the range must not wrap round.

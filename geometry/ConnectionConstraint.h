@@ -19,6 +19,9 @@ class ConnectionConstraint : public Constraint {
     std::int32_t endB() const { return endB_; }
     // lineA's endpoint endA as of construction or the last draw.
     Point joint() const { return joint_; }
+    // Moves the joint to lineA's endpoint endA, as a draw does; true when it
+    // moved.
+    bool followLine();
     void setJoint(Point joint) {
         joint_ = joint;
         placeChanged();

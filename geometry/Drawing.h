@@ -108,6 +108,11 @@ class Drawing {
     // registration order: the only constraints that draw anything.
     std::vector<Constraint*> joints() const;
     const SpatialIndex& spatialIndex() const { return index_; }
+    // Who hears where drawn objects were and are whenever they come, go,
+    // move or change looks (see SpatialIndex).
+    void setFootprintListener(FootprintListener* listener) {
+        index_.setFootprintListener(listener);
+    }
 
     // ---- serial ids ------------------------------------------------------------
 

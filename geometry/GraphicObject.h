@@ -10,10 +10,12 @@ class Painter;
 class GraphicObject;
 
 // Told whenever an object's place on the canvas may have changed: where it
-// is drawn or where it is hit (the drawing's spatial index listens).
+// is drawn or where it is hit (the drawing's spatial index listens); and
+// whenever it looks different in the same place (colour, selection).
 class PlaceObserver {
   public:
     virtual void placeChanged(GraphicObject& object) = 0;
+    virtual void looksChanged(GraphicObject& object) = 0;
 
   protected:
     ~PlaceObserver() = default;
@@ -33,7 +35,11 @@ class GraphicObject {
     virtual std::uint32_t distanceTo(Point q) const;
     virtual bool isNear(Point q) const;
 
-    void setSelected(bool selected) { selected_ = selected; }
+    void setSelected(bool selected) {
+        if (selected == selected_) return;
+        selected_ = selected;
+        looksChanged();
+    }
     bool isSelected() const { return selected_; }
     std::int32_t serialId() const { return serialId_; }
 
@@ -43,6 +49,9 @@ class GraphicObject {
   protected:
     void placeChanged() {
         if (placeObserver_ != nullptr) placeObserver_->placeChanged(*this);
+    }
+    void looksChanged() {
+        if (placeObserver_ != nullptr) placeObserver_->looksChanged(*this);
     }
 
   private:

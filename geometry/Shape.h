@@ -38,7 +38,11 @@ class Shape : public GraphicObject {
         placeChanged();
     }
     std::uint8_t width() const { return width_; }
-    void setColor(LineColor color) { color_ = color; }
+    void setColor(LineColor color) {
+        if (color == color_) return;
+        color_ = color;
+        looksChanged();
+    }
     LineColor color() const { return color_; }
     const std::string& label() const { return label_; }
     void setLabel(std::string_view text);

@@ -125,6 +125,12 @@ PixelBox PixelBox::unitedWith(const PixelBox& other) const {
             std::max(bottom, other.bottom)};
 }
 
+PixelBox PixelBox::intersectedWith(const PixelBox& other) const {
+    if (!intersects(other)) return {};
+    return {std::max(left, other.left), std::max(top, other.top), std::min(right, other.right),
+            std::min(bottom, other.bottom)};
+}
+
 PixelBox SpatialIndex::footprintBox(const Line& line) {
     return aroundSegment(line.p1(), line.p2(), lineReach(line)).unitedWith(labelBox(line));
 }
@@ -142,6 +148,7 @@ PixelBox SpatialIndex::footprintBox(const Constraint& constraint) {
 }
 
 SpatialIndex::~SpatialIndex() {
+    listener_ = nullptr;
     clear();
 }
 
@@ -178,9 +185,12 @@ void SpatialIndex::remove(GraphicObject& object) {
 }
 
 void SpatialIndex::clear() {
+    PixelBox everything;
     for (auto& [object, entry] : entries_) {
         const_cast<GraphicObject*>(object)->setPlaceObserver(nullptr);
+        everything = everything.unitedWith(entry.footprint);
     }
+    if (listener_ != nullptr && !everything.empty()) listener_->footprintTouched(everything);
     entries_.clear();
     lineCells_.clear();
     jointCells_.clear();
@@ -197,17 +207,33 @@ void SpatialIndex::placeChanged(GraphicObject& object) {
     place(object, found->second);
 }
 
+void SpatialIndex::looksChanged(GraphicObject& object) {
+    const auto found = entries_.find(&object);
+    if (found != entries_.end()) touched(found->second);
+}
+
+void SpatialIndex::touched(const Entry& entry) const {
+    if (listener_ != nullptr && !entry.footprint.empty()) listener_->footprintTouched(entry.footprint);
+}
+
 void SpatialIndex::place(GraphicObject& object, Entry& entry) {
     entry.cells.clear();
     bool fits = true;
     if (entry.layer == Layer::lines) {
         const auto& line = static_cast<const Line&>(object);
+        entry.footprint = footprintBox(line);
+        touched(entry);
         fits = addSegmentCells(line.p1(), line.p2(), lineReach(line), entry.cells);
         const PixelBox label = labelBox(line);
         if (fits && !label.empty()) fits = addBoxCells(label, entry.cells);
     } else {
         const PixelBox box = footprintBox(static_cast<const Constraint&>(object));
         if (box.empty()) return;
+        // Parallels draw nothing.
+        if (entry.layer == Layer::joints) {
+            entry.footprint = box;
+            touched(entry);
+        }
         const auto& constraint = static_cast<const Constraint&>(object);
         if (constraint.kind() == ConstraintKind::Parallel) {
             const auto& parallel = static_cast<const ParallelConstraint&>(constraint);
@@ -230,6 +256,8 @@ void SpatialIndex::place(GraphicObject& object, Entry& entry) {
 }
 
 void SpatialIndex::unplace(GraphicObject& object, Entry& entry) {
+    touched(entry);
+    entry.footprint = {};
     if (entry.oversize) {
         auto& oversize = oversizeOf(entry.layer);
         oversize.erase(std::find(oversize.begin(), oversize.end(), &object));

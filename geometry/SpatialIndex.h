@@ -29,8 +29,21 @@ struct PixelBox {
     }
     // The smallest box holding both (an empty box adds nothing).
     PixelBox unitedWith(const PixelBox& other) const;
+    // The pixels in both (empty when they do not meet).
+    PixelBox intersectedWith(const PixelBox& other) const;
 
     friend bool operator==(const PixelBox&, const PixelBox&) = default;
+};
+
+// Told of the pixels that a drawn object (a line or a joint's marker) covered
+// before it came, went, moved or changed looks, and of those it covers after:
+// what a repaint of only what changed must repaint.
+class FootprintListener {
+  public:
+    virtual void footprintTouched(const PixelBox& box) = 0;
+
+  protected:
+    ~FootprintListener() = default;
 };
 
 // Where the drawing's lines and markers are, in a uniform grid of cells, so
@@ -61,6 +74,11 @@ class SpatialIndex final : public PlaceObserver {
     void clear();
 
     void placeChanged(GraphicObject& object) override;
+    void looksChanged(GraphicObject& object) override;
+
+    // Who hears of footprints touched from now on (nullptr: nobody). Not
+    // owned; it must outlive the index or be taken off first.
+    void setFootprintListener(FootprintListener* listener) { listener_ = listener; }
 
     // Lines and markers that may be near the point, in no order, each once.
     void linesAt(Point p, std::vector<Line*>& out) const;
@@ -85,10 +103,13 @@ class SpatialIndex final : public PlaceObserver {
         Layer layer = Layer::lines;
         bool oversize = false;
         std::vector<std::uint64_t> cells;
+        // Where the object draws, as last placed (empty for parallels).
+        PixelBox footprint;
     };
     using Grid = std::unordered_map<std::uint64_t, std::vector<GraphicObject*>>;
 
     void place(GraphicObject& object, Entry& entry);
+    void touched(const Entry& entry) const;
     void unplace(GraphicObject& object, Entry& entry);
     template <class T>
     void collectAt(const Grid& grid, const std::vector<GraphicObject*>& oversize, Point p,
@@ -107,6 +128,7 @@ class SpatialIndex final : public PlaceObserver {
     std::vector<GraphicObject*> oversizeLines_;
     std::vector<GraphicObject*> oversizeMarkers_;  // both kinds
     std::size_t jointCount_ = 0;
+    FootprintListener* listener_ = nullptr;
 };
 
 }  // namespace orlek

@@ -18,6 +18,8 @@ class NullPainter : public Painter {
     void drawArc(int, int, int, int, int, int) override {}
     void drawPoint(Point) override {}
     void drawText(Point, std::string_view) override {}
+    void setClipRectangle(int, int, int, int) override {}
+    void clearClipRectangle() override {}
 };
 
 }  // namespace orlek

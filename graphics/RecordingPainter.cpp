@@ -46,4 +46,12 @@ void RecordingPainter::drawText(Point baseline, std::string_view text) {
     calls_.push_back("text " + pt(baseline) + " " + std::string(text));
 }
 
+void RecordingPainter::setClipRectangle(int x, int y, int w, int h) {
+    calls_.push_back("clip " + box(x, y, w, h));
+}
+
+void RecordingPainter::clearClipRectangle() {
+    calls_.push_back("noclip");
+}
+
 }  // namespace orlek

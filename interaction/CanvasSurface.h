@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "geometry/SpatialIndex.h"
 #include "graphics/Painter.h"
 
 namespace orlek {
@@ -13,6 +14,16 @@ class CanvasSurface {
   public:
     virtual ~CanvasSurface() = default;
     virtual std::unique_ptr<Painter> openPainter() = 0;
+    // A painter for a step that changes only the pixels of `area` (within
+    // the canvas); the caller clips to it. A canvas drawn off screen shows
+    // just that area when the painter closes.
+    virtual std::unique_ptr<Painter> openPainter(const PixelBox& area) {
+        static_cast<void>(area);
+        return openPainter();
+    }
+    // True while the canvas still shows everything painted on it since its
+    // last full repaint, so that repainting only what changed is enough.
+    virtual bool keepsPixels() const { return false; }
     virtual int width() const = 0;
     virtual int height() const = 0;
 };

@@ -23,6 +23,10 @@ class RelayPainter : public Painter {
     void drawText(Point baseline, std::string_view text) override {
         target_.drawText(baseline, text);
     }
+    void setClipRectangle(int x, int y, int w, int h) override {
+        target_.setClipRectangle(x, y, w, h);
+    }
+    void clearClipRectangle() override { target_.clearClipRectangle(); }
 
   private:
     Painter& target_;

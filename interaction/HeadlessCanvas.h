@@ -19,6 +19,9 @@ class HeadlessCanvas : public CanvasSurface {
         : width_(width), height_(height) {}
 
     std::unique_ptr<Painter> openPainter() override;
+    // Nothing is shown, so nothing is ever lost: repaints of only what
+    // changed keep the run's cost to what changed.
+    bool keepsPixels() const override { return true; }
     int width() const override { return width_; }
     int height() const override { return height_; }
 

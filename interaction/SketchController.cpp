@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "interaction/LineTextEditing.h"
+#include "graphics/NullPainter.h"
 #include "support/Trace.h"
 
 namespace orlek {
@@ -16,10 +17,14 @@ SketchController::SketchController(CanvasSurface& canvas, CommandSwitch& lineTex
       scene_(std::make_unique<Scene>(drawing_)) {
     segmenter_->setSwitches(*switches_);
     scene_->setSwitches(*switches_);
+    drawing_.setFootprintListener(&changed_);
 }
 
 // A stroke still being drawn goes with its unique_ptr.
-SketchController::~SketchController() = default;
+SketchController::~SketchController() {
+    // The drawing outlives the region it reports to.
+    drawing_.setFootprintListener(nullptr);
+}
 
 void SketchController::leftButtonPress(Point point, int clickCount) {
     if (clickCount == 2) {
@@ -46,7 +51,7 @@ void SketchController::leftPress(Point point) {
     deselectConstraints();
     stroke_ = std::make_unique<Stroke>();
     startGesture(PenState::drawing, point);
-    redraw();
+    repaintChanged();
     drawStrokePiece();
 }
 
@@ -73,12 +78,12 @@ void SketchController::motion(Point point) {
         } else {
             scene_->dragEndpoint(pen_.draggedLine, pen_.draggedEnd, delta);
         }
-        redraw();
+        repaintChanged();
     }
     if (pen_.selectedConstraint != nullptr) {
         // Armed only while the pointer stays on the marker.
         pen_.selectedConstraint->setSelected(pen_.selectedConstraint->isNear(point));
-        redraw();
+        repaintChanged();
     }
 }
 
@@ -86,6 +91,9 @@ void SketchController::leftRelease(Point point) {
     if (!pen_.pressed || pen_.mode != PenState::drawing || pen_.doubleClicked) return;
     endGesture(point);
     drawStrokePiece();
+    // The stroke's ink goes with the repaint after it.
+    changed_.add(ink_);
+    ink_ = {};
     std::vector<LineRecord> cut;
     if (stroke_ && segmenter_->segment(*stroke_)) {
         const std::uint8_t width = lineWidth();
@@ -102,7 +110,7 @@ void SketchController::leftRelease(Point point) {
         scene_->addLine(nullptr);
     }
     stroke_.reset();
-    redraw();
+    repaintChanged();
     const std::size_t made = history_.stepsMade();
     history_.recordStroke(cut);
     notePen(made);
@@ -122,7 +130,7 @@ void SketchController::rightPress(Point point) {
         line->isNearEndpoint(point);
         pen_.draggedEnd = line->takeGrabbedEndpoint();
         pen_.draggedLine = line;
-        redraw();
+        repaintChanged();
         return;
     }
     // Hidden markers cannot be picked.
@@ -130,7 +138,7 @@ void SketchController::rightPress(Point point) {
     if (Constraint* constraint = drawing_.firstConstraintNear(point)) {
         constraint->setSelected(true);
         pen_.selectedConstraint = constraint;
-        redraw();
+        repaintChanged();
     }
 }
 
@@ -140,7 +148,7 @@ void SketchController::rightDoubleClick(Point point) {
     if (pen_.pressed) return;
     pen_.doubleClicked = true;
     if (Line* line = firstLineNear(point)) scene_->removeLine(line);
-    redraw();
+    repaintChanged();
     recordStep();
 }
 
@@ -157,7 +165,7 @@ void SketchController::rightRelease(Point point) {
     // Only an endpoint drag leaves lastMoved set; a whole-line drag is not revised.
     if (scene_->lastMoved() != nullptr) scene_->reviseAfterDrag();
     deselectConstraints();
-    redraw();
+    repaintChanged();
     recordStep();
 }
 
@@ -168,21 +176,21 @@ void SketchController::setConstraintsShown(bool shown) {
 
 void SketchController::setPenColor(LineColor color) {
     pen_.color = color;
-    redraw();
+    repaintChanged();
     // The repaint restyles the selected line: one step with the command.
     recordStep();
 }
 
 void SketchController::setPenWidth(int width) {
     pen_.width = width;
-    redraw();
+    repaintChanged();
     // The repaint restyles the selected line: one step with the command.
     recordStep();
 }
 
 void SketchController::setLineText(std::string_view text) {
     LineTextEditing(drawing_.lines()).accept(text);
-    redraw();
+    repaintChanged();
     recordStep();
 }
 
@@ -253,7 +261,7 @@ void SketchController::afterHistoryStep() {
     penSeen_ = pen_;
 }
 
-void SketchController::redraw() {
+void SketchController::restyleSelected() {
     const std::uint8_t width = lineWidth();
     for (Line* line : drawing_.lines()) {
         if (line->isSelected()) {
@@ -261,11 +269,64 @@ void SketchController::redraw() {
             line->setWidth(width);
         }
     }
-    const std::unique_ptr<Painter> painter = canvas_.openPainter();
+}
+
+void SketchController::redraw() {
+    restyleSelected();
+    {
+        const std::unique_ptr<Painter> painter = canvas_.openPainter();
+        painter->setForeground(colors::white);
+        painter->fillRectangle(0, 0, canvas_.width(), canvas_.height());
+        if (showConstraints_) scene_->drawConstraints(*painter);
+        scene_->drawLines(*painter);
+    }
+    // Everything, the stroke's ink and the markers the repaint moved to
+    // their lines included, is as the drawing is now.
+    changed_.clear();
+    ink_ = {};
+}
+
+void SketchController::repaintArea(const PixelBox& area) {
+    changed_.add(area);
+    repaintChanged();
+}
+
+void SketchController::repaintChanged() {
+    restyleSelected();
+    if (!canvas_.keepsPixels()) {
+        redraw();
+        return;
+    }
+    // Markers are drawn where their lines now end, and are hit there
+    // afterwards: bring those in the region there first, so that their new
+    // place is part of the region too. A marker whose line moved lies in the
+    // line's old place, which is in the region.
+    if (showConstraints_) {
+        for (int pass = 0; pass < 4; ++pass) {
+            bool moved = false;
+            for (const PixelBox& box : std::vector<PixelBox>(changed_.boxes())) {
+                moved = scene_->followJointsIn(box) || moved;
+            }
+            if (!moved) break;
+        }
+    }
+    for (const PixelBox& box : changed_.take()) paintBox(box);
+}
+
+void SketchController::paintBox(const PixelBox& box) {
+    const PixelBox shown = box.intersectedWith({0, 0, canvas_.width() - 1, canvas_.height() - 1});
+    if (shown.empty()) return;
+    const std::unique_ptr<Painter> painter = canvas_.openPainter(shown);
+    const auto x = static_cast<int>(shown.left);
+    const auto y = static_cast<int>(shown.top);
+    const auto w = static_cast<int>(shown.right - shown.left + 1);
+    const auto h = static_cast<int>(shown.bottom - shown.top + 1);
+    painter->setClipRectangle(x, y, w, h);
     painter->setForeground(colors::white);
-    painter->fillRectangle(0, 0, canvas_.width(), canvas_.height());
-    if (showConstraints_) scene_->drawConstraints(*painter);
-    scene_->drawLines(*painter);
+    painter->fillRectangle(x, y, w, h);
+    if (showConstraints_) scene_->drawConstraintsIn(*painter, box);
+    scene_->drawLinesIn(*painter, box);
+    painter->clearClipRectangle();
 }
 
 Line* SketchController::selectedLine() const {
@@ -273,7 +334,16 @@ Line* SketchController::selectedLine() const {
 }
 
 void SketchController::drawStrokePiece() {
-    const std::unique_ptr<Painter> painter = canvas_.openPainter();
+    // Wide lines reach half their width beside the segment; room to spare.
+    const std::int64_t reach = std::max(pen_.width, 1) + 2;
+    const PixelBox piece{std::min(pen_.previousPoint.x, pen_.currentPoint.x) - reach,
+                         std::min(pen_.previousPoint.y, pen_.currentPoint.y) - reach,
+                         std::max(pen_.previousPoint.x, pen_.currentPoint.x) + reach,
+                         std::max(pen_.previousPoint.y, pen_.currentPoint.y) + reach};
+    ink_ = ink_.unitedWith(piece);
+    const PixelBox shown = piece.intersectedWith({0, 0, canvas_.width() - 1, canvas_.height() - 1});
+    const std::unique_ptr<Painter> painter =
+        shown.empty() ? std::make_unique<NullPainter>() : canvas_.openPainter(shown);
     painter->setForeground(pen_.color);
     painter->setLineWidth(pen_.width);
     if (stroke_) stroke_->appendSegment(pen_.previousPoint, pen_.currentPoint);

@@ -12,6 +12,7 @@
 #include "interaction/CanvasSurface.h"
 #include "interaction/CommandSwitch.h"
 #include "interaction/PenState.h"
+#include "interaction/RepaintRegion.h"
 #include "scene/Scene.h"
 #include "stroke/RecognizerParameters.h"
 #include "stroke/Stroke.h"
@@ -46,9 +47,12 @@ class SketchController {
     // Commands of the toolbar, the palettes and the line text dialog. Each
     // repaints the canvas itself.
 
-    // The full repaint (an expose): white background, markers when shown,
-    // then lines. Restyles the selected line with the pen.
+    // The full repaint: white background, markers when shown, then lines.
+    // Restyles the selected line with the pen.
     void redraw();
+    // An expose of part of the canvas: repaints the area, clipped to it, and
+    // whatever else changed; the whole canvas when it cannot keep pixels.
+    void repaintArea(const PixelBox& area);
     // Clear screen: empties the drawing; pen and marker visibility stay.
     void clearScreen();
     // Show/Hide constraints.
@@ -96,6 +100,15 @@ class SketchController {
     const Drawing& drawing() const { return drawing_; }
 
   private:
+    // Gives the selected line the pen's colour and width (the repaint's
+    // first step).
+    void restyleSelected();
+    // Repaints only what changed since the last repaint, when the canvas
+    // keeps its pixels; otherwise the whole canvas.
+    void repaintChanged();
+    // White background, markers when shown and lines, of what lies in the
+    // box, clipped to the box and the canvas.
+    void paintBox(const PixelBox& box);
     void drawStrokePiece();
     void deselectConstraints();
     void startGesture(std::uint8_t mode, Point point);
@@ -127,6 +140,10 @@ class SketchController {
     std::unique_ptr<Stroke> stroke_;
     PenState pen_;
     bool showConstraints_ = true;
+    // Where the drawing changed since the last repaint (the drawing tells it).
+    RepaintRegion changed_;
+    // Where the stroke being drawn has put ink on the canvas.
+    PixelBox ink_;
 };
 
 }  // namespace orlek

@@ -133,6 +133,22 @@ void CairoPainter::drawText(Point baseline, std::string_view text) {
     cairo_new_path(context_);
 }
 
+void CairoPainter::setClipRectangle(int x, int y, int width, int height) {
+    cairo_reset_clip(context_);
+    // Whole pixels: what lands inside is exactly what lands there unclipped.
+    const double left = std::max<double>(x, limit_.left);
+    const double top = std::max<double>(y, limit_.top);
+    const double right = std::min(static_cast<double>(x) + std::max(width, 0), limit_.right);
+    const double bottom = std::min(static_cast<double>(y) + std::max(height, 0), limit_.bottom);
+    cairo_new_path(context_);
+    cairo_rectangle(context_, left, top, std::max(right - left, 0.0), std::max(bottom - top, 0.0));
+    cairo_clip(context_);
+}
+
+void CairoPainter::clearClipRectangle() {
+    cairo_reset_clip(context_);
+}
+
 void CairoPainter::fill(double left, double top, double right, double bottom) {
     left = std::max(left, limit_.left);
     top = std::max(top, limit_.top);

@@ -32,6 +32,9 @@ class CairoPainter : public Painter {
     void drawArc(int x, int y, int width, int height, int startAngle, int extent) override;
     void drawPoint(Point p) override;
     void drawText(Point baseline, std::string_view text) override;
+    // Replaces any clip of the context, the caller's own included.
+    void setClipRectangle(int x, int y, int width, int height) override;
+    void clearClipRectangle() override;
 
   private:
     void fill(double left, double top, double right, double bottom);

@@ -130,6 +130,22 @@ void SvgPainter::drawText(Point baseline, std::string_view text) {
           static_cast<double>(baseline.y) + descent);
 }
 
+void SvgPainter::setClipRectangle(int x, int y, int width, int height) {
+    clearClipRectangle();
+    const std::string id = "clip" + std::to_string(++clips_);
+    body_ += "<clipPath id=\"" + id + "\"><rect x=\"" + std::to_string(x) + "\" y=\"" +
+             std::to_string(y) + "\" width=\"" + std::to_string(std::max(width, 0)) +
+             "\" height=\"" + std::to_string(std::max(height, 0)) + "\"/></clipPath>\n";
+    body_ += "<g clip-path=\"url(#" + id + ")\">\n";
+    clipOpen_ = true;
+}
+
+void SvgPainter::clearClipRectangle() {
+    if (!clipOpen_) return;
+    body_ += "</g>\n";
+    clipOpen_ = false;
+}
+
 void SvgPainter::cover(double x0, double y0, double x1, double y1) {
     minX_ = std::min(minX_, x0);
     minY_ = std::min(minY_, y0);
@@ -149,6 +165,7 @@ std::string SvgPainter::document() const {
     svg += "<rect x=\"" + number(left) + "\" y=\"" + number(top) + "\" width=\"" + width +
            "\" height=\"" + height + "\" fill=\"#ffffff\" stroke=\"none\"/>\n";
     svg += body_;
+    if (clipOpen_) svg += "</g>\n";
     svg += "</svg>\n";
     return svg;
 }

@@ -21,6 +21,10 @@ class SvgPainter : public Painter {
     void drawArc(int x, int y, int width, int height, int startAngle, int extent) override;
     void drawPoint(Point p) override;
     void drawText(Point baseline, std::string_view text) override;
+    // A clip opens a group clipped to the rectangle, closed by the next clip
+    // or at the end.
+    void setClipRectangle(int x, int y, int width, int height) override;
+    void clearClipRectangle() override;
 
     // The whole document on a white background.
     std::string document() const;
@@ -33,6 +37,8 @@ class SvgPainter : public Painter {
     std::string body_;
     LineColor foreground_{};
     int lineWidth_ = 1;
+    int clips_ = 0;
+    bool clipOpen_ = false;
     double minX_ = 0;
     double minY_ = 0;
     double maxX_;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "geometry/ConnectionConstraint.h"
+
 namespace orlek {
 
 namespace {
@@ -94,6 +96,25 @@ void Scene::drawConstraints(Painter& painter) {
 
 void Scene::drawLines(Painter& painter) {
     for (Line* line : drawing_.lines()) line->draw(painter);
+}
+
+void Scene::drawConstraintsIn(Painter& painter, const PixelBox& box) {
+    for (Constraint* constraint : drawing_.constraintsIn(box)) {
+        if (constraint->kind() == ConstraintKind::Connection) constraint->draw(painter);
+    }
+}
+
+void Scene::drawLinesIn(Painter& painter, const PixelBox& box) {
+    for (Line* line : drawing_.linesIn(box)) line->draw(painter);
+}
+
+bool Scene::followJointsIn(const PixelBox& box) {
+    bool moved = false;
+    for (Constraint* constraint : drawing_.constraintsIn(box)) {
+        if (constraint->kind() != ConstraintKind::Connection) continue;
+        moved = static_cast<ConnectionConstraint*>(constraint)->followLine() || moved;
+    }
+    return moved;
 }
 
 void Scene::clearVisitedMarks() {

@@ -100,6 +100,13 @@ class Scene {
 
     void drawConstraints(Painter& painter);
     void drawLines(Painter& painter);
+    // The same for what lies in the box only, looked up in the drawing's
+    // index: markers and lines whose footprint meets it, in the same order.
+    void drawConstraintsIn(Painter& painter, const PixelBox& box);
+    void drawLinesIn(Painter& painter, const PixelBox& box);
+    // Brings the joints listed in the box to their lines' ends, as drawing
+    // them would; true when one moved.
+    bool followJointsIn(const PixelBox& box);
 
     void clearVisitedMarks();
     void clearLineMarks();

@@ -42,6 +42,8 @@ class NullPainter : public orlek::Painter {
     void drawArc(int, int, int, int, int, int) override { ++calls_; }
     void drawPoint(orlek::Point) override { ++calls_; }
     void drawText(orlek::Point, std::string_view) override { ++calls_; }
+    void setClipRectangle(int, int, int, int) override { ++calls_; }
+    void clearClipRectangle() override { ++calls_; }
 
   private:
     long& calls_;

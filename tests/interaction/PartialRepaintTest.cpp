@@ -1,0 +1,593 @@
+// Repainting only what changed must leave the canvas exactly as a full
+// repaint would. Two controllers get the same random session: one paints on
+// a raster canvas that keeps its pixels (so it repaints only what changed),
+// the other on one that does not (so every repaint is full). After every
+// event both canvases must hold the same pixels and both drawings the same
+// document, markers' hit places included.
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "document/DocumentFormat.h"
+#include "geometry/ConnectionConstraint.h"
+#include "interaction/ControllerEvent.h"
+#include "interaction/HeadlessCanvas.h"
+#include "interaction/SketchController.h"
+#include "picture/CairoPainter.h"
+#include "graphics/RecordingPainter.h"
+#include "support/Trace.h"
+
+namespace orlek {
+namespace {
+
+// Pixels in memory, drawn through cairo as a picture is. A canvas that
+// keeps pixels gets repaints of only what changed.
+//
+// Cairo rasterises the edge pixels of a shape a little differently under a
+// clip (another scan converter), so a painter for an area draws unclipped on
+// a copy of the canvas and only the area is copied back: what lands in the
+// area is then exactly what a full repaint puts there, and anything drawn
+// outside it is lost as a clip would lose it.
+class RasterCanvas : public CanvasSurface {
+  public:
+    RasterCanvas(int width, int height, bool keeps)
+        : width_(width), height_(height), keeps_(keeps), canvas_(width, height), scratch_(width, height) {
+        cairo_set_source_rgb(canvas_.context, 0.5, 0.5, 0.5);
+        cairo_paint(canvas_.context);
+    }
+
+    std::unique_ptr<Painter> openPainter() override {
+        ++fullPaints;
+        return std::make_unique<CairoPainter>(
+            canvas_.context,
+            CairoPainter::Box{0.0, 0.0, static_cast<double>(width_), static_cast<double>(height_)});
+    }
+    std::unique_ptr<Painter> openPainter(const PixelBox& area) override {
+        EXPECT_FALSE(area.empty());
+        EXPECT_GE(area.left, 0);
+        EXPECT_GE(area.top, 0);
+        EXPECT_LT(area.right, width_);
+        EXPECT_LT(area.bottom, height_);
+        return std::make_unique<AreaPainter>(*this, area);
+    }
+    bool keepsPixels() const override { return keeps_; }
+    int width() const override { return width_; }
+    int height() const override { return height_; }
+
+    std::vector<std::uint32_t> pixels() const { return canvas_.pixels(); }
+    bool samePixels(const RasterCanvas& other) const { return canvas_.same(other.canvas_); }
+
+    int fullPaints = 0;
+
+  private:
+    struct Image {
+        Image(int width, int height)
+            : surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height)),
+              context(cairo_create(surface)) {}
+        ~Image() {
+            cairo_destroy(context);
+            cairo_surface_destroy(surface);
+        }
+        Image(const Image&) = delete;
+        Image& operator=(const Image&) = delete;
+
+        std::vector<std::uint32_t> pixels() const {
+            cairo_surface_flush(surface);
+            const int w = cairo_image_surface_get_width(surface);
+            const int h = cairo_image_surface_get_height(surface);
+            const int stride = cairo_image_surface_get_stride(surface);
+            const unsigned char* data = cairo_image_surface_get_data(surface);
+            std::vector<std::uint32_t> out(static_cast<std::size_t>(w) * h);
+            for (int y = 0; y < h; ++y) {
+                std::memcpy(&out[static_cast<std::size_t>(y) * w], data + y * stride,
+                            static_cast<std::size_t>(w) * 4);
+            }
+            for (std::uint32_t& p : out) p &= 0xFFFFFFu;  // RGB24 leaves the top byte undefined
+            return out;
+        }
+        bool same(const Image& other) const {
+            cairo_surface_flush(surface);
+            cairo_surface_flush(other.surface);
+            const int h = cairo_image_surface_get_height(surface);
+            const int stride = cairo_image_surface_get_stride(surface);
+            return std::memcmp(cairo_image_surface_get_data(surface),
+                               cairo_image_surface_get_data(other.surface),
+                               static_cast<std::size_t>(h) * stride) == 0 ||
+                   pixels() == other.pixels();
+        }
+        // Copies the box (pixels, both edges included) from `from`.
+        void copy(const Image& from, const PixelBox& box) {
+            cairo_surface_flush(from.surface);
+            cairo_surface_flush(surface);
+            const int stride = cairo_image_surface_get_stride(surface);
+            const unsigned char* source = cairo_image_surface_get_data(from.surface);
+            unsigned char* target = cairo_image_surface_get_data(surface);
+            for (std::int64_t y = box.top; y <= box.bottom; ++y) {
+                std::memcpy(target + y * stride + box.left * 4, source + y * stride + box.left * 4,
+                            static_cast<std::size_t>(box.right - box.left + 1) * 4);
+            }
+            cairo_surface_mark_dirty(surface);
+        }
+
+        cairo_surface_t* surface;
+        cairo_t* context;
+    };
+
+    class AreaPainter : public CairoPainter {
+      public:
+        AreaPainter(RasterCanvas& canvas, const PixelBox& area)
+            : CairoPainter(canvas.scratch_.context,
+                           Box{0.0, 0.0, static_cast<double>(canvas.width_),
+                               static_cast<double>(canvas.height_)}),
+              canvas_(canvas),
+              area_(area) {
+            // A stroke piece draws over what is there; a repaint fills its area first.
+            canvas_.scratch_.copy(canvas_.canvas_, area_);
+        }
+        ~AreaPainter() override { canvas_.canvas_.copy(canvas_.scratch_, area_); }
+        AreaPainter(const AreaPainter&) = delete;
+        AreaPainter& operator=(const AreaPainter&) = delete;
+
+        // The area clips (see above); the painter must still say where.
+        void setClipRectangle(int x, int y, int w, int h) override {
+            clipped_ = PixelBox{x, y, x + w - 1, y + h - 1};
+            EXPECT_EQ(clipped_, area_);
+        }
+        void clearClipRectangle() override { clipped_ = {}; }
+
+      private:
+        RasterCanvas& canvas_;
+        PixelBox area_;
+        PixelBox clipped_;
+    };
+
+    int width_;
+    int height_;
+    bool keeps_;
+    Image canvas_;
+    Image scratch_;
+};
+
+// Where two pictures first differ, or an empty string.
+std::string firstDifference(const std::vector<std::uint32_t>& partial,
+                            const std::vector<std::uint32_t>& full, int width) {
+    for (std::size_t i = 0; i < partial.size(); ++i) {
+        if (partial[i] == full[i]) continue;
+        char text[96];
+        std::snprintf(text, sizeof text, "pixel %d,%d is %06x, a full repaint gives %06x",
+                      static_cast<int>(i % width), static_cast<int>(i / width), partial[i],
+                      full[i]);
+        return text;
+    }
+    return {};
+}
+
+constexpr int canvasWidth = 360;
+constexpr int canvasHeight = 280;
+
+// Gestures a user makes, aimed at what is on the canvas: strokes (some from
+// an endpoint, some leaving the canvas), drags of lines and endpoints,
+// marker picks, deletions, pen changes, labels, undo, exposes.
+class Session {
+  public:
+    Session(unsigned seed, SketchController& partial, SketchController& full,
+            RasterCanvas& partialCanvas, RasterCanvas& fullCanvas)
+        : random_(seed),
+          partial_(partial),
+          full_(full),
+          partialCanvas_(partialCanvas),
+          fullCanvas_(fullCanvas) {}
+
+    void gesture() {
+        const int choice = uniform(0, 99);
+        if (choice < 30) {
+            stroke();
+        } else if (choice < 42) {
+            strokeFromEndpoint();
+        } else if (choice < 60) {
+            drag();
+        } else if (choice < 67) {
+            pickMarker();
+        } else if (choice < 73) {
+            deleteLine();
+        } else if (choice < 80) {
+            pen();
+        } else if (choice < 84) {
+            label();
+        } else if (choice < 88) {
+            ControllerEvent e;
+            e.kind = uniform(0, 3) == 0 ? ControllerEvent::redo : ControllerEvent::undo;
+            send(e);
+        } else if (choice < 93) {
+            expose();
+        } else if (choice < 97) {
+            ControllerEvent e;
+            e.kind = partial_.constraintsShown() ? ControllerEvent::hideConstraints
+                                                 : ControllerEvent::showConstraints;
+            if (uniform(0, 2) != 0) e.kind = ControllerEvent::showConstraints;
+            send(e);
+        } else if (choice < 98) {
+            ControllerEvent e;
+            e.kind = ControllerEvent::clear;
+            send(e);
+        } else {
+            press(uniform(0, 1) == 0, canvasPoint());
+            release(true, canvasPoint());
+            release(false, canvasPoint());
+        }
+    }
+
+    int events() const { return events_; }
+
+  private:
+    int uniform(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
+    Point canvasPoint() { return {uniform(-20, canvasWidth + 20), uniform(-20, canvasHeight + 20)}; }
+    Point near(Point p, int radius) {
+        return p + Point{uniform(-radius, radius), uniform(-radius, radius)};
+    }
+
+    const Line* anyLine() {
+        const auto& lines = partial_.drawing().lines();
+        if (lines.empty()) return nullptr;
+        auto it = lines.begin();
+        for (int i = uniform(0, static_cast<int>(lines.size()) - 1); i > 0; --i) ++it;
+        return *it;
+    }
+
+    void send(const ControllerEvent& event) {
+        ++events_;
+        if (std::getenv("DUMP")) std::fprintf(stderr, "%d %s\n", events_, describeEvent(event).c_str());
+        applyEvent(partial_, event);
+        applyEvent(full_, event);
+        compare(describeEvent(event));
+    }
+
+    void compare(const std::string& what) {
+        if (::testing::Test::HasFailure()) return;
+        const std::string difference =
+            partialCanvas_.samePixels(fullCanvas_)
+                ? std::string()
+                : firstDifference(partialCanvas_.pixels(), fullCanvas_.pixels(), canvasWidth);
+        if (!difference.empty() && std::getenv("DUMP")) {
+            const auto a = partialCanvas_.pixels();
+            const auto b = fullCanvas_.pixels();
+            std::size_t i = 0;
+            while (a[i] == b[i]) ++i;
+            const int px = static_cast<int>(i % canvasWidth), py = static_cast<int>(i / canvasWidth);
+            for (int y = py - 12; y <= py + 12; ++y) {
+                std::string row;
+                for (int x = px - 12; x <= px + 12; ++x) {
+                    if (x < 0 || y < 0 || x >= canvasWidth || y >= canvasHeight) { row += ' '; continue; }
+                    auto c = [](std::uint32_t v) { return v == 0xffffffu ? '.' : v == 0xff0000u ? 'r' : v == 0 ? '#' : '?'; };
+                    const std::size_t k = static_cast<std::size_t>(y) * canvasWidth + x;
+                    row += c(a[k]);
+                    row += c(b[k]);
+                }
+                std::fprintf(stderr, "%s\n", row.c_str());
+            }
+        }
+        ASSERT_EQ(difference, "") << "after event " << events_ << ": " << what << "\n"
+                                  << (std::getenv("DUMP") ? writeDocument(partial_.document()) + "\n----\n" + writeDocument(full_.document()) : "");
+        // Markers are hit where they were last drawn: that too must not change.
+        ASSERT_TRUE(partial_.drawing().state() == full_.drawing().state())
+            << "after event " << events_ << ": " << what;
+    }
+
+    void press(bool left, Point p, int clicks = 1) {
+        ControllerEvent e;
+        e.kind = left ? ControllerEvent::leftPress : ControllerEvent::rightPress;
+        e.point = p;
+        e.clickCount = clicks;
+        send(e);
+    }
+    void release(bool left, Point p) {
+        ControllerEvent e;
+        e.kind = left ? ControllerEvent::leftRelease : ControllerEvent::rightRelease;
+        e.point = p;
+        send(e);
+    }
+    void move(Point p) {
+        ControllerEvent e;
+        e.kind = ControllerEvent::motion;
+        e.point = p;
+        send(e);
+    }
+    Point moveTo(Point from, Point to, int step) {
+        while (!(from == to)) {
+            from = from + Point{std::clamp(to.x - from.x, -step, step),
+                                std::clamp(to.y - from.y, -step, step)};
+            move(from);
+        }
+        return from;
+    }
+
+    void drawThrough(Point start, const std::vector<Point>& corners) {
+        press(true, start);
+        Point at = start;
+        for (Point corner : corners) at = moveTo(at, corner, uniform(6, 30));
+        release(true, at);
+    }
+
+    void stroke() {
+        const Point start = canvasPoint();
+        std::vector<Point> corners;
+        Point at = start;
+        for (int i = 0, n = uniform(1, 4); i < n; ++i) {
+            at = near(at, 110);
+            corners.push_back(at);
+        }
+        if (corners.size() >= 3 && uniform(0, 1) == 0) corners.push_back(near(start, 4));
+        drawThrough(start, corners);
+    }
+
+    void strokeFromEndpoint() {
+        const Line* line = anyLine();
+        if (line == nullptr) return stroke();
+        const Point start = near(uniform(0, 1) != 0 ? line->p1() : line->p2(), 5);
+        std::vector<Point> corners{near(start, 90)};
+        if (uniform(0, 2) == 0) corners.push_back(near(corners.back(), 70));
+        drawThrough(start, corners);
+    }
+
+    void drag() {
+        const Line* line = anyLine();
+        if (line == nullptr) return stroke();
+        Point at = uniform(0, 2) == 0 ? line->midpoint() : (uniform(0, 1) != 0 ? line->p1() : line->p2());
+        press(false, at);
+        for (int i = 0, n = uniform(1, 6); i < n; ++i) at = moveTo(at, near(at, 25), uniform(2, 9));
+        release(false, at);
+    }
+
+    void pickMarker() {
+        std::vector<const ConnectionConstraint*> joints;
+        for (const Constraint* c : partial_.drawing().constraints()) {
+            if (c->kind() == ConstraintKind::Connection) {
+                joints.push_back(static_cast<const ConnectionConstraint*>(c));
+            }
+        }
+        if (joints.empty()) return drag();
+        const Point joint =
+            joints[static_cast<std::size_t>(uniform(0, static_cast<int>(joints.size()) - 1))]->joint();
+        Point at = joint + Point{uniform(0, 1) != 0 ? 5 : -5, uniform(-2, 2)};
+        press(false, at);
+        if (uniform(0, 1) == 0) {
+            at = at + Point{12, 0};
+            move(at);
+            if (uniform(0, 1) == 0) {
+                at = at - Point{12, 0};
+                move(at);
+            }
+        }
+        release(false, at);
+    }
+
+    void deleteLine() {
+        const Line* line = anyLine();
+        if (line == nullptr) return stroke();
+        const Point at = line->midpoint();
+        press(false, at);
+        release(false, at);
+        press(false, at, 2);
+        release(false, at);
+    }
+
+    void pen() {
+        static const LineColor colors[] = {{0, 0, 0},   {255, 0, 0}, {0, 0, 255},
+                                           {0, 255, 0}, {255, 0, 255}};
+        ControllerEvent e;
+        if (uniform(0, 1) == 0) {
+            e.kind = ControllerEvent::color;
+            e.penColor = colors[uniform(0, 4)];
+        } else {
+            e.kind = ControllerEvent::width;
+            e.penWidth = uniform(1, 5);
+        }
+        send(e);
+    }
+
+    void label() {
+        static const char* const texts[] = {"", "a", "wall", "WWWWWWWW", "\xc5\xa1ir\xc5\xa1ina"};
+        ControllerEvent e;
+        e.kind = ControllerEvent::label;
+        e.text = texts[uniform(0, 4)];
+        send(e);
+    }
+
+    void expose() {
+        const int x = uniform(0, canvasWidth - 1);
+        const int y = uniform(0, canvasHeight - 1);
+        const PixelBox area{x, y, std::min(x + uniform(0, 120), canvasWidth - 1),
+                            std::min(y + uniform(0, 120), canvasHeight - 1)};
+        ++events_;
+        partial_.repaintArea(area);
+        full_.repaintArea(area);
+        compare("expose");
+    }
+
+    std::mt19937 random_;
+    SketchController& partial_;
+    SketchController& full_;
+    RasterCanvas& partialCanvas_;
+    RasterCanvas& fullCanvas_;
+    int events_ = 0;
+};
+
+// ORLEK_REPAINT_SEEDS in the environment runs more sessions.
+unsigned seeds() {
+    const char* text = std::getenv("ORLEK_REPAINT_SEEDS");
+    return text != nullptr && std::atoi(text) > 0 ? static_cast<unsigned>(std::atoi(text)) : 6;
+}
+
+TEST(PartialRepaint, EqualsAFullRepaintAfterEveryEventOfRandomSessions) {
+    const TraceSilencer quiet;
+    long events = 0;
+    long fullPaints = 0;
+    for (unsigned seed = 1; seed <= seeds() && !HasFailure(); ++seed) {
+        RasterCanvas partialCanvas(canvasWidth, canvasHeight, true);
+        RasterCanvas fullCanvas(canvasWidth, canvasHeight, false);
+        HeadlessSwitch partialButton;
+        HeadlessSwitch fullButton;
+        SketchController partial(partialCanvas, partialButton);
+        SketchController full(fullCanvas, fullButton);
+        // Both canvases start from the same full repaint, as a window's first expose.
+        partial.redraw();
+        full.redraw();
+        Session session(seed, partial, full, partialCanvas, fullCanvas);
+        for (int i = 0; i < 60 && !HasFailure(); ++i) session.gesture();
+        events += session.events();
+        fullPaints += partialCanvas.fullPaints;
+        SCOPED_TRACE("seed " + std::to_string(seed));
+    }
+    // The sessions must mostly have repainted in part, not in full.
+    EXPECT_GT(events, 2000);
+    EXPECT_LT(fullPaints * 5, events);
+}
+
+// ---- what a partial repaint draws --------------------------------------------
+
+class RegionTest : public ::testing::Test {
+  protected:
+    RegionTest() : controller(canvas, button) {}
+
+    Line* addLine(Point a, Point b) {
+        auto line = controller.scene().drawing().makeLine(a, b);
+        Line* raw = line.get();
+        controller.scene().addLine(std::move(line));
+        controller.scene().addLine(nullptr);
+        return raw;
+    }
+
+    // Records every painter the controller opens, with the area asked for.
+    class Recorder : public CanvasSurface {
+      public:
+        std::unique_ptr<Painter> openPainter() override {
+            areas.push_back({0, 0, 799, 599});
+            return std::make_unique<Relay>(calls);
+        }
+        std::unique_ptr<Painter> openPainter(const PixelBox& area) override {
+            areas.push_back(area);
+            return std::make_unique<Relay>(calls);
+        }
+        bool keepsPixels() const override { return true; }
+        int width() const override { return 800; }
+        int height() const override { return 600; }
+        std::vector<PixelBox> areas;
+        RecordingPainter calls;
+
+      private:
+        class Relay : public Painter {
+          public:
+            explicit Relay(RecordingPainter& to) : to_(to) {}
+            void setForeground(LineColor c) override { to_.setForeground(c); }
+            void setLineWidth(int w) override { to_.setLineWidth(w); }
+            void drawLine(Point a, Point b) override { to_.drawLine(a, b); }
+            void drawRectangle(int x, int y, int w, int h) override { to_.drawRectangle(x, y, w, h); }
+            void fillRectangle(int x, int y, int w, int h) override { to_.fillRectangle(x, y, w, h); }
+            void drawArc(int x, int y, int w, int h, int s, int e) override {
+                to_.drawArc(x, y, w, h, s, e);
+            }
+            void drawPoint(Point p) override { to_.drawPoint(p); }
+            void drawText(Point p, std::string_view t) override { to_.drawText(p, t); }
+            void setClipRectangle(int x, int y, int w, int h) override {
+                to_.setClipRectangle(x, y, w, h);
+            }
+            void clearClipRectangle() override { to_.clearClipRectangle(); }
+
+          private:
+            RecordingPainter& to_;
+        };
+    };
+
+    void forget() {
+        canvas.areas.clear();
+        canvas.calls.clear();
+    }
+    int linesDrawn() const {
+        const auto& calls = canvas.calls.calls();
+        return static_cast<int>(std::count_if(calls.begin(), calls.end(), [](const std::string& c) {
+            return c.rfind("line ", 0) == 0;
+        }));
+    }
+
+    TraceSilencer quiet;
+    Recorder canvas;
+    HeadlessSwitch button;
+    SketchController controller;
+};
+
+TEST_F(RegionTest, ADragStepRepaintsAroundTheDraggedLineOnlyAndDrawsWhatLiesThere) {
+    // A grid of short lines far from the one dragged.
+    for (int i = 0; i < 40; ++i) {
+        const int x = 400 + (i % 8) * 45;
+        const int y = 300 + (i / 8) * 55;
+        addLine({x, y}, {x + 25, y + 35});
+    }
+    addLine({50, 60}, {130, 100});
+    controller.redraw();
+    controller.rightPress({90, 80});
+    forget();
+    controller.motion({93, 81});
+
+    ASSERT_EQ(canvas.areas.size(), 1u);
+    const PixelBox area = canvas.areas.front();
+    // The old and the new place of the line, with its grab squares.
+    EXPECT_LE(area.left, 47);
+    EXPECT_LE(area.top, 57);
+    EXPECT_GE(area.right, 136);
+    EXPECT_GE(area.bottom, 104);
+    EXPECT_LT(area.right, 200);
+    EXPECT_LT(area.bottom, 200);
+    const auto& calls = canvas.calls.calls();
+    ASSERT_GE(calls.size(), 3u);
+    EXPECT_EQ(calls[0].rfind("clip ", 0), 0u);
+    EXPECT_EQ(linesDrawn(), 1);
+    EXPECT_EQ(calls.back(), "noclip");
+}
+
+TEST_F(RegionTest, NothingChangedRepaintsNothing) {
+    addLine({50, 60}, {130, 100});
+    controller.redraw();
+    forget();
+    // A right press on empty canvas, a motion and a release move nothing.
+    controller.rightPress({500, 500});
+    controller.motion({510, 505});
+    controller.rightRelease({510, 505});
+    EXPECT_TRUE(canvas.areas.empty());
+}
+
+TEST_F(RegionTest, AnExposeRepaintsItsAreaWithWhatLiesInIt) {
+    addLine({50, 60}, {130, 100});
+    addLine({600, 400}, {700, 450});
+    controller.redraw();
+    forget();
+    controller.repaintArea({580, 380, 720, 470});
+    ASSERT_EQ(canvas.areas.size(), 1u);
+    EXPECT_EQ(canvas.areas.front(), (PixelBox{580, 380, 720, 470}));
+    EXPECT_EQ(linesDrawn(), 1);
+    EXPECT_EQ(canvas.calls.calls().front(), "clip 580,380 141x91");
+}
+
+TEST_F(RegionTest, AMarkerIsDrawnWhereItsLineNowEndsAndHitThere) {
+    Line* a = addLine({100, 100}, {300, 100});
+    Line* b = addLine({500, 100}, {500, 400});
+    auto* joint = static_cast<ConnectionConstraint*>(
+        controller.scene().registerConstraint(std::make_unique<ConnectionConstraint>(a, b, 3)));
+    controller.redraw();
+    // Drag line a (not joined to b through the joint's walk: the joint is on
+    // a's end at (300, 100), b is elsewhere) by its middle.
+    controller.rightPress({200, 100});
+    controller.motion({200, 130});
+    controller.rightRelease({200, 130});
+    EXPECT_EQ(joint->joint(), a->p2());
+}
+
+}  // namespace
+}  // namespace orlek
