@@ -71,8 +71,7 @@ FX::FXImage* FoxCanvasSurface::buffer() {
 }
 
 bool FoxCanvasSurface::keepsPixels() const {
-    return whole_ && buffer_ && canvas_->id() != 0 &&
-           buffer_->getWidth() == canvas_->getWidth() &&
+    return whole_ && buffer_ && canvas_->id() != 0 && buffer_->getWidth() == canvas_->getWidth() &&
            buffer_->getHeight() == canvas_->getHeight();
 }
 

@@ -236,8 +236,8 @@ void OrlekWindow::create() {
 
 long OrlekWindow::onCanvasPaint(FXObject*, FXSelector, void* ptr) {
     const FXRectangle& exposed = static_cast<const FXEvent*>(ptr)->rect;
-    controller->repaintArea({exposed.x, exposed.y, exposed.x + exposed.w - 1,
-                             exposed.y + exposed.h - 1});
+    controller->repaintArea(
+        {exposed.x, exposed.y, exposed.x + exposed.w - 1, exposed.y + exposed.h - 1});
     return 1;
 }
 

@@ -213,7 +213,8 @@ void SpatialIndex::looksChanged(GraphicObject& object) {
 }
 
 void SpatialIndex::touched(const Entry& entry) const {
-    if (listener_ != nullptr && !entry.footprint.empty()) listener_->footprintTouched(entry.footprint);
+    if (listener_ != nullptr && !entry.footprint.empty())
+        listener_->footprintTouched(entry.footprint);
 }
 
 void SpatialIndex::place(GraphicObject& object, Entry& entry) {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "interaction/LineTextEditing.h"
 #include "graphics/NullPainter.h"
+#include "interaction/LineTextEditing.h"
 #include "support/Trace.h"
 
 namespace orlek {

@@ -18,11 +18,11 @@
 
 #include "document/DocumentFormat.h"
 #include "geometry/ConnectionConstraint.h"
+#include "graphics/RecordingPainter.h"
 #include "interaction/ControllerEvent.h"
 #include "interaction/HeadlessCanvas.h"
 #include "interaction/SketchController.h"
 #include "picture/CairoPainter.h"
-#include "graphics/RecordingPainter.h"
 #include "support/Trace.h"
 
 namespace orlek {
@@ -39,7 +39,11 @@ namespace {
 class RasterCanvas : public CanvasSurface {
   public:
     RasterCanvas(int width, int height, bool keeps)
-        : width_(width), height_(height), keeps_(keeps), canvas_(width, height), scratch_(width, height) {
+        : width_(width),
+          height_(height),
+          keeps_(keeps),
+          canvas_(width, height),
+          scratch_(width, height) {
         cairo_set_source_rgb(canvas_.context, 0.5, 0.5, 0.5);
         cairo_paint(canvas_.context);
     }
@@ -228,8 +232,12 @@ class Session {
     int events() const { return events_; }
 
   private:
-    int uniform(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
-    Point canvasPoint() { return {uniform(-20, canvasWidth + 20), uniform(-20, canvasHeight + 20)}; }
+    int uniform(int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random_);
+    }
+    Point canvasPoint() {
+        return {uniform(-20, canvasWidth + 20), uniform(-20, canvasHeight + 20)};
+    }
     Point near(Point p, int radius) {
         return p + Point{uniform(-radius, radius), uniform(-radius, radius)};
     }
@@ -244,7 +252,8 @@ class Session {
 
     void send(const ControllerEvent& event) {
         ++events_;
-        if (std::getenv("DUMP")) std::fprintf(stderr, "%d %s\n", events_, describeEvent(event).c_str());
+        if (std::getenv("DUMP"))
+            std::fprintf(stderr, "%d %s\n", events_, describeEvent(event).c_str());
         applyEvent(partial_, event);
         applyEvent(full_, event);
         compare(describeEvent(event));
@@ -261,12 +270,18 @@ class Session {
             const auto b = fullCanvas_.pixels();
             std::size_t i = 0;
             while (a[i] == b[i]) ++i;
-            const int px = static_cast<int>(i % canvasWidth), py = static_cast<int>(i / canvasWidth);
+            const int px = static_cast<int>(i % canvasWidth),
+                      py = static_cast<int>(i / canvasWidth);
             for (int y = py - 12; y <= py + 12; ++y) {
                 std::string row;
                 for (int x = px - 12; x <= px + 12; ++x) {
-                    if (x < 0 || y < 0 || x >= canvasWidth || y >= canvasHeight) { row += ' '; continue; }
-                    auto c = [](std::uint32_t v) { return v == 0xffffffu ? '.' : v == 0xff0000u ? 'r' : v == 0 ? '#' : '?'; };
+                    if (x < 0 || y < 0 || x >= canvasWidth || y >= canvasHeight) {
+                        row += ' ';
+                        continue;
+                    }
+                    auto c = [](std::uint32_t v) {
+                        return v == 0xffffffu ? '.' : v == 0xff0000u ? 'r' : v == 0 ? '#' : '?';
+                    };
                     const std::size_t k = static_cast<std::size_t>(y) * canvasWidth + x;
                     row += c(a[k]);
                     row += c(b[k]);
@@ -275,7 +290,10 @@ class Session {
             }
         }
         ASSERT_EQ(difference, "") << "after event " << events_ << ": " << what << "\n"
-                                  << (std::getenv("DUMP") ? writeDocument(partial_.document()) + "\n----\n" + writeDocument(full_.document()) : "");
+                                  << (std::getenv("DUMP")
+                                          ? writeDocument(partial_.document()) + "\n----\n" +
+                                                writeDocument(full_.document())
+                                          : "");
         // Markers are hit where they were last drawn: that too must not change.
         ASSERT_TRUE(partial_.drawing().state() == full_.drawing().state())
             << "after event " << events_ << ": " << what;
@@ -340,7 +358,8 @@ class Session {
     void drag() {
         const Line* line = anyLine();
         if (line == nullptr) return stroke();
-        Point at = uniform(0, 2) == 0 ? line->midpoint() : (uniform(0, 1) != 0 ? line->p1() : line->p2());
+        Point at =
+            uniform(0, 2) == 0 ? line->midpoint() : (uniform(0, 1) != 0 ? line->p1() : line->p2());
         press(false, at);
         for (int i = 0, n = uniform(1, 6); i < n; ++i) at = moveTo(at, near(at, 25), uniform(2, 9));
         release(false, at);
@@ -355,7 +374,8 @@ class Session {
         }
         if (joints.empty()) return drag();
         const Point joint =
-            joints[static_cast<std::size_t>(uniform(0, static_cast<int>(joints.size()) - 1))]->joint();
+            joints[static_cast<std::size_t>(uniform(0, static_cast<int>(joints.size()) - 1))]
+                ->joint();
         Point at = joint + Point{uniform(0, 1) != 0 ? 5 : -5, uniform(-2, 2)};
         press(false, at);
         if (uniform(0, 1) == 0) {
@@ -380,8 +400,8 @@ class Session {
     }
 
     void pen() {
-        static const LineColor colors[] = {{0, 0, 0},   {255, 0, 0}, {0, 0, 255},
-                                           {0, 255, 0}, {255, 0, 255}};
+        static const LineColor colors[] = {
+            {0, 0, 0}, {255, 0, 0}, {0, 0, 255}, {0, 255, 0}, {255, 0, 255}};
         ControllerEvent e;
         if (uniform(0, 1) == 0) {
             e.kind = ControllerEvent::color;
@@ -489,8 +509,12 @@ class RegionTest : public ::testing::Test {
             void setForeground(LineColor c) override { to_.setForeground(c); }
             void setLineWidth(int w) override { to_.setLineWidth(w); }
             void drawLine(Point a, Point b) override { to_.drawLine(a, b); }
-            void drawRectangle(int x, int y, int w, int h) override { to_.drawRectangle(x, y, w, h); }
-            void fillRectangle(int x, int y, int w, int h) override { to_.fillRectangle(x, y, w, h); }
+            void drawRectangle(int x, int y, int w, int h) override {
+                to_.drawRectangle(x, y, w, h);
+            }
+            void fillRectangle(int x, int y, int w, int h) override {
+                to_.fillRectangle(x, y, w, h);
+            }
             void drawArc(int x, int y, int w, int h, int s, int e) override {
                 to_.drawArc(x, y, w, h, s, e);
             }
