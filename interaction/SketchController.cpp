@@ -314,7 +314,8 @@ void SketchController::repaintChanged() {
 }
 
 void SketchController::paintBox(const PixelBox& box) {
-    const PixelBox shown = box.intersectedWith({0, 0, canvas_.width() - 1, canvas_.height() - 1});
+    const PixelBox canvasBox{0, 0, canvas_.width() - 1, canvas_.height() - 1};
+    const PixelBox shown = box.intersectedWith(canvasBox);
     if (shown.empty()) return;
     const std::unique_ptr<Painter> painter = canvas_.openPainter(shown);
     const auto x = static_cast<int>(shown.left);
@@ -324,8 +325,16 @@ void SketchController::paintBox(const PixelBox& box) {
     painter->setClipRectangle(x, y, w, h);
     painter->setForeground(colors::white);
     painter->fillRectangle(x, y, w, h);
-    if (showConstraints_) scene_->drawConstraintsIn(*painter, box);
-    scene_->drawLinesIn(*painter, box);
+    // A box over the whole canvas (an expose of all of it) draws everything:
+    // what lies outside the box lies outside the canvas and is clipped
+    // away, and a walk costs less than a look-up of everything.
+    if (shown == canvasBox) {
+        if (showConstraints_) scene_->drawConstraints(*painter);
+        scene_->drawLines(*painter);
+    } else {
+        if (showConstraints_) scene_->drawConstraintsIn(*painter, box);
+        scene_->drawLinesIn(*painter, box);
+    }
     painter->clearClipRectangle();
 }
 

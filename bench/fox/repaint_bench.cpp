@@ -1,7 +1,9 @@
 // Full repaint of a large drawing: through the core alone (a painter that
 // draws nothing), through FOX onto a real canvas, and as plain Xlib calls
 // drawing the same lines on the same window, side by side. Also one drag
-// step (a motion that moves one line and repaints everything).
+// step (a motion that moves one line and repaints what changed), and an
+// expose of the whole canvas, each beside its floor: the very calls the
+// controller made, replayed as plain Xlib calls straight onto the window.
 //
 // Needs an X display, e.g.:
 //   Xvfb :74 -screen 0 1280x1024x24 -nolisten tcp &
@@ -11,6 +13,7 @@
 #include <fx.h>
 
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <numbers>
@@ -18,6 +21,8 @@
 #include <vector>
 
 #include "app/FoxCanvasSurface.h"
+#include "geometry/ConnectionConstraint.h"
+#include "graphics/RecordingPainter.h"
 #include "interaction/CanvasSurface.h"
 #include "interaction/CommandSwitch.h"
 #include "interaction/HeadlessCanvas.h"
@@ -129,6 +134,148 @@ const std::vector<BenchLine>& drawnLinesFor(int count) {
     return it->second;
 }
 
+
+// Joins the lines of every pair (one stroke each) at the first line's end,
+// so that the drawing shows a marker for every two lines, as a drawing of
+// joined figures does, without asking the recogniser for it.
+void joinPairs(orlek::SketchController& controller) {
+    std::vector<orlek::Line*> lines(controller.drawing().lines().begin(),
+                                    controller.drawing().lines().end());
+    for (std::size_t i = 0; i + 1 < lines.size(); i += 2) {
+        controller.scene().registerConstraint(
+            std::make_unique<orlek::ConnectionConstraint>(lines[i], lines[i + 1], 3));
+    }
+}
+
+// Hands every call on to a recording painter.
+class RelayPainter : public orlek::Painter {
+  public:
+    explicit RelayPainter(orlek::RecordingPainter& to) : to_(to) {}
+    void setForeground(orlek::LineColor c) override { to_.setForeground(c); }
+    void setLineWidth(int w) override { to_.setLineWidth(w); }
+    void drawLine(orlek::Point a, orlek::Point b) override { to_.drawLine(a, b); }
+    void drawRectangle(int x, int y, int w, int h) override { to_.drawRectangle(x, y, w, h); }
+    void fillRectangle(int x, int y, int w, int h) override { to_.fillRectangle(x, y, w, h); }
+    void drawArc(int x, int y, int w, int h, int s, int e) override {
+        to_.drawArc(x, y, w, h, s, e);
+    }
+    void drawPoint(orlek::Point p) override { to_.drawPoint(p); }
+    void drawText(orlek::Point p, std::string_view t) override { to_.drawText(p, t); }
+    void setClipRectangle(int x, int y, int w, int h) override { to_.setClipRectangle(x, y, w, h); }
+    void clearClipRectangle() override { to_.clearClipRectangle(); }
+
+  private:
+    orlek::RecordingPainter& to_;
+};
+
+// A canvas of the benchmark's size that keeps its pixels, as the window's
+// does, and remembers every call made on it.
+class RecordingSurface : public orlek::CanvasSurface {
+  public:
+    std::unique_ptr<orlek::Painter> openPainter() override {
+        return std::make_unique<RelayPainter>(calls);
+    }
+    std::unique_ptr<orlek::Painter> openPainter(const orlek::PixelBox&) override {
+        return std::make_unique<RelayPainter>(calls);
+    }
+    bool keepsPixels() const override { return true; }
+    int width() const override { return canvasWidth; }
+    int height() const override { return canvasHeight; }
+    orlek::RecordingPainter calls;
+};
+
+// The window as it was before it kept its pixels: every repaint is full.
+class ForgetfulSurface : public FoxCanvasSurface {
+  public:
+    using FoxCanvasSurface::FoxCanvasSurface;
+    bool keepsPixels() const override { return false; }
+};
+
+unsigned long pixelOf(orlek::LineColor c) {
+    // The 24-bit TrueColor visual of Xvfb -screen 0 WxHx24.
+    return (static_cast<unsigned long>(c.red) << 16) | (static_cast<unsigned long>(c.green) << 8) |
+           c.blue;
+}
+
+// Recorded painter calls as Xlib calls.
+struct XCall {
+    enum Kind { foreground, width, line, rectangle, fill, arc, clip, noclip } kind = noclip;
+    int v[6] = {};
+    unsigned long pixel = 0;
+};
+
+std::vector<XCall> toXCalls(const std::vector<std::string>& calls) {
+    std::vector<XCall> out;
+    for (const std::string& call : calls) {
+        XCall x;
+        int* v = x.v;
+        const char* c = call.c_str();
+        if (std::sscanf(c, "fg %d,%d,%d", &v[0], &v[1], &v[2]) == 3) {
+            x.kind = XCall::foreground;
+            x.pixel = pixelOf({static_cast<std::uint8_t>(v[0]), static_cast<std::uint8_t>(v[1]),
+                               static_cast<std::uint8_t>(v[2])});
+        } else if (std::sscanf(c, "width %d", &v[0]) == 1) {
+            x.kind = XCall::width;
+        } else if (std::sscanf(c, "line %d,%d %d,%d", &v[0], &v[1], &v[2], &v[3]) == 4) {
+            x.kind = XCall::line;
+        } else if (std::sscanf(c, "rect %d,%d %dx%d", &v[0], &v[1], &v[2], &v[3]) == 4) {
+            x.kind = XCall::rectangle;
+        } else if (std::sscanf(c, "fill %d,%d %dx%d", &v[0], &v[1], &v[2], &v[3]) == 4) {
+            x.kind = XCall::fill;
+        } else if (std::sscanf(c, "arc %d,%d %dx%d %d %d", &v[0], &v[1], &v[2], &v[3], &v[4],
+                               &v[5]) == 6) {
+            x.kind = XCall::arc;
+        } else if (std::sscanf(c, "clip %d,%d %dx%d", &v[0], &v[1], &v[2], &v[3]) == 4) {
+            x.kind = XCall::clip;
+        } else if (call == "noclip") {
+            x.kind = XCall::noclip;
+        } else {
+            continue;  // no labels in these drawings
+        }
+        out.push_back(x);
+    }
+    return out;
+}
+
+void playXCalls(Display* display, Window window, GC gc, const std::vector<XCall>& calls) {
+    for (const XCall& x : calls) {
+        const int* v = x.v;
+        switch (x.kind) {
+            case XCall::foreground:
+                XSetForeground(display, gc, x.pixel);
+                break;
+            case XCall::width:
+                XSetLineAttributes(display, gc, static_cast<unsigned>(v[0]), LineSolid, CapButt,
+                                   JoinMiter);
+                break;
+            case XCall::line:
+                XDrawLine(display, window, gc, v[0], v[1], v[2], v[3]);
+                break;
+            case XCall::rectangle:
+                XDrawRectangle(display, window, gc, v[0], v[1], static_cast<unsigned>(v[2]),
+                               static_cast<unsigned>(v[3]));
+                break;
+            case XCall::fill:
+                XFillRectangle(display, window, gc, v[0], v[1], static_cast<unsigned>(v[2]),
+                               static_cast<unsigned>(v[3]));
+                break;
+            case XCall::arc:
+                XDrawArc(display, window, gc, v[0], v[1], static_cast<unsigned>(v[2]),
+                         static_cast<unsigned>(v[3]), v[4], v[5]);
+                break;
+            case XCall::clip: {
+                XRectangle r{static_cast<short>(v[0]), static_cast<short>(v[1]),
+                             static_cast<unsigned short>(v[2]), static_cast<unsigned short>(v[3])};
+                XSetClipRectangles(display, gc, 0, 0, &r, 1, Unsorted);
+                break;
+            }
+            case XCall::noclip:
+                XSetClipMask(display, gc, None);
+                break;
+        }
+    }
+}
+
 // One FOX application with a main window holding only a canvas, shared by
 // all FOX and Xlib benchmarks.
 class FoxStage {
@@ -209,12 +356,6 @@ void BM_RepaintFox(benchmark::State& state) {
     state.counters["constraints"] = static_cast<double>(controller.drawing().constraints().size());
 }
 
-unsigned long pixelOf(orlek::LineColor c) {
-    // The 24-bit TrueColor visual of Xvfb -screen 0 WxHx24.
-    return (static_cast<unsigned long>(c.red) << 16) | (static_cast<unsigned long>(c.green) << 8) |
-           c.blue;
-}
-
 // The floor: the same background and lines as direct Xlib calls, setting
 // colour and width before every line as the lines themselves do.
 void BM_RepaintXlib(benchmark::State& state) {
@@ -241,35 +382,131 @@ void BM_RepaintXlib(benchmark::State& state) {
     XFreeGC(display, gc);
 }
 
-// One motion of a right-button drag on a 1,000-line drawing: the scene moves
-// the line and the whole canvas is repainted through FOX.
+// Makes the drawing of `count` lines, joined in pairs when `markers`, and
+// shows or hides the markers.
+void makeDrawing(orlek::SketchController& controller, int count, bool markers) {
+    fill(controller, linesFor(count));
+    if (markers) joinPairs(controller);
+    controller.setConstraintsShown(markers);
+}
+
+// Picks the newest line by its middle, ready to drag it whole; false when
+// the press picked something else.
+bool pickNewest(orlek::SketchController& controller, orlek::Point& grip) {
+    const orlek::TraceSilencer quiet;
+    grip = controller.drawing().lines().back()->midpoint();
+    controller.rightButtonPress(grip, 1);
+    return controller.pen().draggedLine == controller.drawing().lines().back() &&
+           controller.pen().draggedEnd == 0;
+}
+
+// One motion of a right-button drag: the scene moves the newest line (3
+// pixels, back and forth) and the canvas repaints what changed, off screen,
+// then shows it. Arg 0: lines; arg 1: markers shown. Template: a window
+// that forgets its pixels repaints in full, as every motion did before.
+template <class Surface>
 void BM_DragStepFox(benchmark::State& state) {
     FoxStage* stage = FoxStage::get();
     if (stage == nullptr) {
         state.SkipWithError("no X display");
         return;
     }
-    const auto& lines = linesFor(static_cast<int>(state.range(0)));
-    FoxCanvasSurface surface(stage->canvas());
+    Surface surface(stage->canvas());
     orlek::HeadlessSwitch lineText;
     orlek::SketchController controller(surface, lineText);
-    fill(controller, lines);
-    const orlek::TraceSilencer quiet;
-    const orlek::Line* target = controller.drawing().lines().back();
-    orlek::Point grip = target->midpoint();
-    controller.rightButtonPress(grip, 1);
-    if (controller.pen().draggedLine == nullptr || controller.pen().draggedEnd != 0) {
+    makeDrawing(controller, static_cast<int>(state.range(0)), state.range(1) != 0);
+    controller.redraw();
+    orlek::Point grip;
+    if (!pickNewest(controller, grip)) {
         state.SkipWithError("the press did not pick a whole line");
         return;
     }
     int step = 0;
     for (auto _ : state) {
-        // Back and forth, so that the line stays where it was.
         grip.x += (step++ % 2 == 0) ? 3 : -3;
         controller.motion(grip);
         XSync(stage->display(), False);
     }
     controller.rightRelease(grip);
+    state.counters["lines"] = static_cast<double>(controller.drawing().lines().size());
+    state.counters["constraints"] = static_cast<double>(controller.drawing().constraints().size());
+}
+
+// The drag step's floor: the calls of one such motion, recorded from the
+// controller on a canvas that keeps its pixels, replayed as Xlib calls
+// straight onto the window.
+void BM_DragStepXlib(benchmark::State& state) {
+    FoxStage* stage = FoxStage::get();
+    if (stage == nullptr) {
+        state.SkipWithError("no X display");
+        return;
+    }
+    RecordingSurface surface;
+    orlek::HeadlessSwitch lineText;
+    orlek::SketchController controller(surface, lineText);
+    makeDrawing(controller, static_cast<int>(state.range(0)), state.range(1) != 0);
+    controller.redraw();
+    orlek::Point grip;
+    if (!pickNewest(controller, grip)) {
+        state.SkipWithError("the press did not pick a whole line");
+        return;
+    }
+    surface.calls.clear();
+    controller.motion(grip + orlek::Point{3, 0});
+    const std::vector<XCall> calls = toXCalls(surface.calls.calls());
+    Display* display = stage->display();
+    const Window window = stage->window();
+    GC gc = XCreateGC(display, window, 0, nullptr);
+    for (auto _ : state) {
+        playXCalls(display, window, gc, calls);
+        XSync(display, False);
+    }
+    XFreeGC(display, gc);
+    state.counters["calls"] = static_cast<double>(calls.size());
+}
+
+// An expose of the whole canvas, repainted off screen and shown; and its
+// floor, the same calls replayed as Xlib calls onto the window.
+void BM_ExposeFox(benchmark::State& state) {
+    FoxStage* stage = FoxStage::get();
+    if (stage == nullptr) {
+        state.SkipWithError("no X display");
+        return;
+    }
+    FoxCanvasSurface surface(stage->canvas());
+    orlek::HeadlessSwitch lineText;
+    orlek::SketchController controller(surface, lineText);
+    makeDrawing(controller, static_cast<int>(state.range(0)), state.range(1) != 0);
+    controller.redraw();
+    for (auto _ : state) {
+        controller.repaintArea({0, 0, canvasWidth - 1, canvasHeight - 1});
+        XSync(stage->display(), False);
+    }
+}
+
+void BM_ExposeXlib(benchmark::State& state) {
+    FoxStage* stage = FoxStage::get();
+    if (stage == nullptr) {
+        state.SkipWithError("no X display");
+        return;
+    }
+    RecordingSurface surface;
+    orlek::HeadlessSwitch lineText;
+    orlek::SketchController controller(surface, lineText);
+    makeDrawing(controller, static_cast<int>(state.range(0)), state.range(1) != 0);
+    controller.redraw();
+    surface.calls.clear();
+    controller.repaintArea({0, 0, canvasWidth - 1, canvasHeight - 1});
+    const std::vector<XCall> calls = toXCalls(surface.calls.calls());
+    Display* display = stage->display();
+    const Window window = stage->window();
+    GC gc = XCreateGC(display, window, 0, nullptr);
+    for (auto _ : state) {
+        playXCalls(display, window, gc, calls);
+        XSync(display, False);
+    }
+    XFreeGC(display, gc);
+    state.counters["calls"] = static_cast<double>(calls.size());
 }
 
 }  // namespace
@@ -282,6 +519,32 @@ BENCHMARK(BM_RepaintFox)
     ->Args({1000, 1})
     ->Args({10000, 1})
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DragStepFox)->Arg(1000)->Unit(benchmark::kMillisecond);
+// Arguments: lines, markers shown.
+BENCHMARK(BM_DragStepFox<FoxCanvasSurface>)
+    ->Args({1000, 1})
+    ->Args({10000, 1})
+    ->Args({1000, 0})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DragStepXlib)
+    ->Args({1000, 1})
+    ->Args({10000, 1})
+    ->Args({1000, 0})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DragStepFox<ForgetfulSurface>)
+    ->Args({1000, 1})
+    ->Args({10000, 1})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExposeFox)
+    ->Args({1000, 1})
+    ->Args({10000, 1})
+    ->Args({1000, 0})
+    ->Args({10000, 0})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExposeXlib)
+    ->Args({1000, 1})
+    ->Args({10000, 1})
+    ->Args({1000, 0})
+    ->Args({10000, 0})
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

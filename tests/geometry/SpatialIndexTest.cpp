@@ -205,5 +205,64 @@ TEST(SpatialIndex, LinesPutBackInTheMiddleArePickedInListOrder) {
     EXPECT_EQ(drawing.firstLineNear({50, 0}), nullptr);
 }
 
+// Collects the footprints the drawing reports.
+struct Footprints : FootprintListener {
+    void footprintTouched(const PixelBox& box) override { boxes.push_back(box); }
+    bool covered(Point p) const {
+        return std::any_of(boxes.begin(), boxes.end(),
+                           [p](const PixelBox& b) { return b.contains(p); });
+    }
+    std::vector<PixelBox> boxes;
+};
+
+TEST(SpatialIndex, TellsWhereDrawnObjectsWereAndAreWhenTheyChange) {
+    Drawing drawing;
+    Footprints heard;
+    drawing.setFootprintListener(&heard);
+    Line* a = drawing.addLine(drawing.makeLine({100, 100}, {200, 100}));
+    Line* b = drawing.addLine(drawing.makeLine({200, 100}, {200, 200}));
+    ASSERT_EQ(heard.boxes.size(), 2u);
+    EXPECT_EQ(heard.boxes[0], SpatialIndex::footprintBox(*a));
+    // A joint's marker, but not an equal length, which draws nothing.
+    auto* joint = drawing.addConstraint(makeConstraint(ConstraintKind::Connection, a, b, 3));
+    drawing.addConstraint(makeConstraint(ConstraintKind::EqualLength, a, b, 0));
+    ASSERT_EQ(heard.boxes.size(), 3u);
+    EXPECT_EQ(heard.boxes[2], SpatialIndex::footprintBox(*joint));
+
+    struct Case {
+        const char* change;
+        void (*make)(Line&);
+        std::vector<Point> covered;  // old and new place
+    };
+    const Case cases[] = {
+        {"move", [](Line& l) { l.translate({0, 50}); }, {{150, 100}, {150, 150}}},
+        {"select", [](Line& l) { l.setSelected(true); }, {{100, 147}, {200, 153}}},
+        {"colour", [](Line& l) { l.setColor({255, 0, 0}); }, {{150, 150}}},
+        {"width", [](Line& l) { l.setWidth(5); }, {{150, 155}}},
+        {"label", [](Line& l) { l.setLabel("wall"); }, {{160, 130}}},
+    };
+    for (const Case& c : cases) {
+        heard.boxes.clear();
+        c.make(*a);
+        EXPECT_FALSE(heard.boxes.empty()) << c.change;
+        for (Point p : c.covered) EXPECT_TRUE(heard.covered(p)) << c.change;
+    }
+    // The same looks again change nothing.
+    heard.boxes.clear();
+    a->setSelected(true);
+    a->setColor({255, 0, 0});
+    EXPECT_TRUE(heard.boxes.empty());
+
+    heard.boxes.clear();
+    drawing.removeLine(b);  // the joint goes with it
+    EXPECT_TRUE(heard.covered({200, 200}));
+    EXPECT_TRUE(heard.covered({208, 100}));
+    heard.boxes.clear();
+    const Point left = a->p1();
+    drawing.clear();
+    EXPECT_TRUE(heard.covered(left));
+    drawing.setFootprintListener(nullptr);
+}
+
 }  // namespace
 }  // namespace orlek

@@ -21,6 +21,7 @@
 #include "graphics/RecordingPainter.h"
 #include "interaction/ControllerEvent.h"
 #include "interaction/HeadlessCanvas.h"
+#include "interaction/RepaintRegion.h"
 #include "interaction/SketchController.h"
 #include "picture/CairoPainter.h"
 #include "support/Trace.h"
@@ -469,6 +470,34 @@ TEST(PartialRepaint, EqualsAFullRepaintAfterEveryEventOfRandomSessions) {
     // The sessions must mostly have repainted in part, not in full.
     EXPECT_GT(events, 2000);
     EXPECT_LT(fullPaints * 5, events);
+}
+
+// ---- the region ------------------------------------------------------------------
+
+TEST(RepaintRegion, MergesBoxesThatMeetAndKeepsOthersApart) {
+    RepaintRegion region;
+    region.add({0, 0, 9, 9});
+    region.add({10, 0, 19, 9});    // touches the first
+    region.add({100, 100, 109, 109});  // apart
+    region.add({});                // empty: nothing
+    ASSERT_EQ(region.boxes().size(), 2u);
+    EXPECT_EQ(region.boxes()[0], (PixelBox{0, 0, 19, 9}));
+    // A box that meets both joins them into one.
+    region.add({15, 5, 105, 105});
+    ASSERT_EQ(region.boxes().size(), 1u);
+    EXPECT_EQ(region.boxes()[0], (PixelBox{0, 0, 109, 109}));
+    EXPECT_EQ(region.take().size(), 1u);
+    EXPECT_TRUE(region.empty());
+}
+
+TEST(RepaintRegion, ManyBoxesApartBecomeOne) {
+    RepaintRegion region;
+    for (int i = 0; i <= static_cast<int>(RepaintRegion::maximumBoxes); ++i) {
+        region.add({i * 100, 0, i * 100 + 9, 9});
+    }
+    ASSERT_EQ(region.boxes().size(), 1u);
+    EXPECT_EQ(region.boxes()[0],
+              (PixelBox{0, 0, static_cast<std::int64_t>(RepaintRegion::maximumBoxes) * 100 + 9, 9}));
 }
 
 // ---- what a partial repaint draws --------------------------------------------
