@@ -134,7 +134,6 @@ const std::vector<BenchLine>& drawnLinesFor(int count) {
     return it->second;
 }
 
-
 // Joins the lines of every pair (one stroke each) at the first line's end,
 // so that the drawing shows a marker for every two lines, as a drawing of
 // joined figures does, without asking the recogniser for it.

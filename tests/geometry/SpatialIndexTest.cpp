@@ -235,9 +235,17 @@ TEST(SpatialIndex, TellsWhereDrawnObjectsWereAndAreWhenTheyChange) {
         std::vector<Point> covered;  // old and new place
     };
     const Case cases[] = {
-        {"move", [](Line& l) { l.translate({0, 50}); }, {{150, 100}, {150, 150}}},
+        {"move",
+         [](Line& l) {
+             l.translate({0, 50});
+         },
+         {{150, 100}, {150, 150}}},
         {"select", [](Line& l) { l.setSelected(true); }, {{100, 147}, {200, 153}}},
-        {"colour", [](Line& l) { l.setColor({255, 0, 0}); }, {{150, 150}}},
+        {"colour",
+         [](Line& l) {
+             l.setColor({255, 0, 0});
+         },
+         {{150, 150}}},
         {"width", [](Line& l) { l.setWidth(5); }, {{150, 155}}},
         {"label", [](Line& l) { l.setLabel("wall"); }, {{160, 130}}},
     };

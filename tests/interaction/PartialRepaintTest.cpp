@@ -477,9 +477,9 @@ TEST(PartialRepaint, EqualsAFullRepaintAfterEveryEventOfRandomSessions) {
 TEST(RepaintRegion, MergesBoxesThatMeetAndKeepsOthersApart) {
     RepaintRegion region;
     region.add({0, 0, 9, 9});
-    region.add({10, 0, 19, 9});    // touches the first
+    region.add({10, 0, 19, 9});        // touches the first
     region.add({100, 100, 109, 109});  // apart
-    region.add({});                // empty: nothing
+    region.add({});                    // empty: nothing
     ASSERT_EQ(region.boxes().size(), 2u);
     EXPECT_EQ(region.boxes()[0], (PixelBox{0, 0, 19, 9}));
     // A box that meets both joins them into one.
@@ -496,8 +496,9 @@ TEST(RepaintRegion, ManyBoxesApartBecomeOne) {
         region.add({i * 100, 0, i * 100 + 9, 9});
     }
     ASSERT_EQ(region.boxes().size(), 1u);
-    EXPECT_EQ(region.boxes()[0],
-              (PixelBox{0, 0, static_cast<std::int64_t>(RepaintRegion::maximumBoxes) * 100 + 9, 9}));
+    EXPECT_EQ(
+        region.boxes()[0],
+        (PixelBox{0, 0, static_cast<std::int64_t>(RepaintRegion::maximumBoxes) * 100 + 9, 9}));
 }
 
 // ---- what a partial repaint draws --------------------------------------------

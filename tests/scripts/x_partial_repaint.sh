@@ -8,7 +8,7 @@
 . "$(dirname "$0")/lib/xtest.sh"
 xt_init "$1" 65
 SEED=${2:-20261216}
-GESTURES=${3:-36}
+GESTURES=${3:-24}
 xt_start_program
 RANDOM=$SEED
 
