@@ -55,8 +55,48 @@ std::unique_ptr<Constraint> makeConstraint(ConstraintKind kind, Line* lineA, Lin
     return nullptr;
 }
 
+Drawing::Drawing() {
+    // Joints and parallels move their markers when they are drawn.
+    index_.setMarkerMoved([this](GraphicObject& marker) {
+        auto& constraint = static_cast<Constraint&>(marker);
+        noteChanged(constraint.serialId(), &constraint);
+    });
+}
+
 Drawing::~Drawing() {
     clear();
+}
+
+void Drawing::noteChanged(std::int32_t id, Constraint* now) {
+    if (changes_.everything) return;
+    changes_.ids[id] = now;
+    // Past this, walking the whole drawing costs less than the list.
+    if (changes_.ids.size() > 2 * constraints_.size() + 1024) {
+        changes_.everything = true;
+        changes_.ids.clear();
+    }
+}
+
+void Drawing::noteLineConstraints(const Line& line) {
+    for (Constraint* constraint : line.constraints()) {
+        if (contains(constraint)) noteChanged(constraint->serialId(), constraint);
+    }
+}
+
+Drawing::ConstraintChanges Drawing::takeConstraintChanges() {
+    ConstraintChanges taken = std::move(changes_);
+    changes_ = {};
+    return taken;
+}
+
+void Drawing::renumber(Line& line) {
+    line.serialId_ = takeSerialId();
+    noteLineConstraints(line);
+}
+
+void Drawing::markApplied(Constraint* constraint) {
+    constraint->applied = 1;
+    if (contains(constraint)) noteChanged(constraint->serialId(), constraint);
 }
 
 Line* Drawing::findLine(std::int32_t serialId) const {
@@ -150,6 +190,7 @@ Constraint* Drawing::addConstraint(std::unique_ptr<Constraint> constraint) {
     Constraint* raw = constraints_.append(std::move(constraint));
     raw->attach();
     index_.add(*raw);
+    noteChanged(raw->serialId(), raw);
     return raw;
 }
 
@@ -174,6 +215,7 @@ Constraint* Drawing::addConstraint(const ConstraintRecord& record, Line* lineA, 
         attachInOrder(raw);
     }
     index_.add(*raw);
+    noteChanged(raw->serialId(), raw);
     return raw;
 }
 
@@ -204,6 +246,7 @@ void Drawing::removeConstraint(Constraint* constraint) {
     auto owned = constraints_.take(constraint);
     if (!owned) return;
     index_.remove(*owned);
+    noteChanged(owned->serialId(), nullptr);
     if (owned->invalid == 1 && invalidCount_ > 0) --invalidCount_;
     owned->detach();
 }
@@ -223,7 +266,10 @@ void Drawing::removeLine(Line* line) {
 }
 
 void Drawing::rewrite(Line& line, const LineRecord& record) {
-    line.serialId_ = record.serialId;
+    if (line.serialId_ != record.serialId) {
+        line.serialId_ = record.serialId;
+        noteLineConstraints(line);
+    }
     line.setEndpoint(1, record.p1);
     line.setEndpoint(2, record.p2);
     line.setColor(record.color);
@@ -232,6 +278,10 @@ void Drawing::rewrite(Line& line, const LineRecord& record) {
 }
 
 void Drawing::rewrite(Constraint& constraint, const ConstraintRecord& record) {
+    if (contains(&constraint)) {
+        if (constraint.serialId_ != record.serialId) noteChanged(constraint.serialId_, nullptr);
+        noteChanged(record.serialId, &constraint);
+    }
     constraint.serialId_ = record.serialId;
     if (contains(&constraint) && constraint.invalid != record.invalid) {
         if (record.invalid == 1) {
@@ -250,6 +300,7 @@ void Drawing::rewrite(Constraint& constraint, const ConstraintRecord& record) {
 }
 
 void Drawing::clear() {
+    changes_ = {true, {}};
     index_.clear();
     constraints_.clear();
     lines_.clear();
@@ -259,6 +310,7 @@ void Drawing::clear() {
 void Drawing::markInvalid(Constraint* constraint) {
     if (constraint->invalid != 1 && contains(constraint)) ++invalidCount_;
     constraint->invalid = 1;
+    if (contains(constraint)) noteChanged(constraint->serialId(), constraint);
 }
 
 DrawingState Drawing::state() const {

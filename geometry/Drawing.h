@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "geometry/Constraint.h"
@@ -79,7 +80,7 @@ ConstraintRecord recordOf(const Constraint& constraint);
 // record what a step changed rather than copy the drawing.
 class Drawing {
   public:
-    Drawing() = default;
+    Drawing();
     Drawing(const Drawing&) = delete;
     Drawing& operator=(const Drawing&) = delete;
     ~Drawing();
@@ -124,6 +125,8 @@ class Drawing {
     std::int32_t takeSerialId() { return ++serialCounter_; }
     // Gives the object the next id: it becomes the newest object of all.
     void renumber(GraphicObject& object) { object.serialId_ = takeSerialId(); }
+    // The same for a line, whose constraints name it by its id.
+    void renumber(Line& line);
     // A new line with the next id, not yet part of the drawing.
     std::unique_ptr<Line> makeLine(Point a, Point b);
 
@@ -168,6 +171,21 @@ class Drawing {
     // How many constraints of the drawing are marked invalid, as long as marks
     // are set through markInvalid or a record.
     std::size_t invalidCount() const { return invalidCount_; }
+    // Marks a constraint as enforced.
+    void markApplied(Constraint* constraint);
+
+    // ---- what changed, for an undo history --------------------------------------
+
+    // The constraints whose record may differ from what it was at the last
+    // call: added, removed, marked, moved (joints follow their line when
+    // drawn), renumbered or naming a renumbered line. Each id maps to the
+    // constraint that has it now, or nullptr when none has. `everything` when
+    // the drawing was cleared or the list grew too long to be worth keeping.
+    struct ConstraintChanges {
+        bool everything = false;
+        std::unordered_map<std::int32_t, Constraint*> ids;
+    };
+    ConstraintChanges takeConstraintChanges();
 
     // ---- as plain values ----------------------------------------------------------
 
@@ -179,6 +197,9 @@ class Drawing {
 
   private:
     void attachInOrder(Constraint* constraint);
+    // Notes the constraint's id in the changes (`now` is who has it now).
+    void noteChanged(std::int32_t id, Constraint* now);
+    void noteLineConstraints(const Line& line);
 
     // Declared first: it outlives the objects it has been told about.
     SpatialIndex index_;
@@ -187,6 +208,7 @@ class Drawing {
     DrawingList<Constraint> constraints_;
     std::int32_t serialCounter_ = 0;
     std::size_t invalidCount_ = 0;
+    ConstraintChanges changes_{true, {}};
     // Scratch of the queries, kept for its capacity.
     mutable std::vector<Line*> nearLines_;
     mutable std::vector<Constraint*> nearConstraints_;

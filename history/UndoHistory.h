@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <unordered_map>
 #include <vector>
 
 #include "geometry/Drawing.h"
@@ -70,15 +71,48 @@ class UndoHistory {
     // Bytes the steps hold (not counting the record of the drawing).
     std::size_t memoryBytes() const { return bytes_; }
 
+    // The history's record of the drawing is the drawing as it is (for
+    // checks: it walks the whole drawing).
+    bool seesTheDrawing() const { return seen_ == drawing_.state(); }
+    // Finds every step by a walk of the whole drawing, never from the
+    // drawing's list of changed constraints: the reference for tests.
+    void setWalkEveryTime(bool walk) { walkEveryTime_ = walk; }
+
   private:
+    // The constraints' part of a step, from the drawing's list of changed
+    // constraints rather than a walk of them all: those removed and those
+    // rewritten, in registration order, and those added, which must all
+    // come last.
+    struct ConstraintDelta {
+        std::vector<DrawingChange::Placed<ConstraintRecord>> removed;
+        std::vector<DrawingChange::Rewritten<ConstraintRecord>> rewritten;
+        std::vector<DrawingChange::Placed<ConstraintRecord>> added;
+        bool empty() const { return removed.empty() && rewritten.empty() && added.empty(); }
+    };
+    // False when the step does more than that (or the drawing kept no list):
+    // then the whole drawing is compared, as it always can be.
+    bool constraintDelta(const Drawing::ConstraintChanges& changes, ConstraintDelta& delta) const;
+    // Takes the delta and the lines as they are now into seen_.
+    void takeIn(std::vector<LineRecord> lines, ConstraintDelta& delta, DrawingChange& change);
     // The drawing is as last seen, selection included.
     bool unchanged() const;
+    // seen_ from a walk of the whole drawing.
+    void seeWholeDrawing();
+    void indexSeen();
+    bool recordWhole();
+    bool recordStrokeWhole(const std::vector<LineRecord>& cut);
+    // Makes the step; the selection alone only updates the newest step.
+    bool pushOrNoteSelection(DrawingChange change);
     void push(DrawingChange change);
 
     Drawing& drawing_;
     Limits limits_;
     // The drawing as last recorded, undone or redone.
     DrawingState seen_;
+    // Where each constraint of seen_ is in seen_.constraints, by id.
+    std::unordered_map<std::int32_t, std::size_t> seenConstraintAt_;
+    bool seenIndexed_ = false;
+    bool walkEveryTime_ = false;
     std::deque<DrawingChange> steps_;
     std::size_t done_ = 0;  // steps_[0, done_) can be undone, the rest redone
     std::size_t bytes_ = 0;

@@ -48,7 +48,6 @@ void SketchController::leftPress(Point point) {
     recordStep();
     for (Line* line : drawing_.lines()) line->setSelected(false);
     lineTextButton_.setEnabled(false);
-    deselectConstraints();
     stroke_ = std::make_unique<Stroke>();
     startGesture(PenState::drawing, point);
     repaintChanged();
@@ -161,10 +160,12 @@ void SketchController::rightRelease(Point point) {
     pen_.draggedEnd = 0;
     if (showConstraints_ && armed != nullptr && armed->isSelected()) {
         scene_->unregisterConstraint(armed);
+        armed = nullptr;
     }
+    // The one constraint a gesture can select: only a press on its marker does.
+    if (armed != nullptr) armed->setSelected(false);
     // Only an endpoint drag leaves lastMoved set; a whole-line drag is not revised.
     if (scene_->lastMoved() != nullptr) scene_->reviseAfterDrag();
-    deselectConstraints();
     repaintChanged();
     recordStep();
 }
@@ -357,10 +358,6 @@ void SketchController::drawStrokePiece() {
     painter->setLineWidth(pen_.width);
     if (stroke_) stroke_->appendSegment(pen_.previousPoint, pen_.currentPoint);
     painter->drawLine(pen_.previousPoint, pen_.currentPoint);
-}
-
-void SketchController::deselectConstraints() {
-    for (Constraint* constraint : drawing_.constraints()) constraint->setSelected(false);
 }
 
 void SketchController::startGesture(std::uint8_t mode, Point point) {

@@ -110,7 +110,6 @@ class SketchController {
     // box, clipped to the box and the canvas.
     void paintBox(const PixelBox& box);
     void drawStrokePiece();
-    void deselectConstraints();
     void startGesture(std::uint8_t mode, Point point);
     // Ends the gesture; the release position becomes the current point.
     void endGesture(Point point);

@@ -78,13 +78,13 @@ bool Scene::beautify(Line* line) {
 
     for (Constraint* c : pass(ConstraintKind::Horizontal)) {
         if (c->applied != 0) continue;  // listed twice: dealt with once
-        c->applied = 1;
+        drawing_.markApplied(c);
         trace() << "popravljamo na horizontalo!";
         makeHorizontal(line);
     }
     for (Constraint* c : pass(ConstraintKind::Vertical)) {
         if (c->applied != 0) continue;
-        c->applied = 1;
+        drawing_.markApplied(c);
         trace() << "popravljamo na vertikalo!";
         makeVertical(line);
     }
@@ -101,7 +101,7 @@ bool Scene::beautify(Line* line) {
         const JointState otherEnd = joints.state(end == 1 ? 2 : 1);
         // A fast other end must stay: then only this joint's endpoint moves.
         connectLines(other, line, c->connectionType(), otherEnd == JointState::fixed ? end : 0);
-        c->applied = 1;
+        drawing_.markApplied(c);
     }
 
     // No connection changes below, so the joint states hold for both passes.
@@ -118,7 +118,7 @@ bool Scene::beautify(Line* line) {
             trace() << "ZLOM LENGTHA!!!!";
             markInvalid(c);
         }
-        c->applied = 1;
+        drawing_.markApplied(c);
     }
     for (Constraint* c : pass(ConstraintKind::Parallel)) {
         const Line* other = c->otherLine(line);
@@ -131,7 +131,7 @@ bool Scene::beautify(Line* line) {
         } else {
             markInvalid(c);
         }
-        c->applied = 1;
+        drawing_.markApplied(c);
     }
     for (auto& bucket : byKind_) bucket.clear();
     return true;

@@ -3,6 +3,7 @@
 // sound after every event and every step on the way.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <sstream>
 #include <string>
@@ -144,6 +145,73 @@ TEST(UndoProperty, UndoAllGivesTheEmptyDrawingAndRedoAllTheSameDocument) {
         EXPECT_EQ(controller.drawing().state(), end) << played;
         EXPECT_EQ(session.json(), document) << played;
     }
+}
+
+template <class Record>
+bool samePlaced(const std::vector<DrawingChange::Placed<Record>>& a,
+                const std::vector<DrawingChange::Placed<Record>>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
+        return x.record == y.record && x.nextId == y.nextId;
+    });
+}
+
+template <class Record>
+bool sameRewritten(const std::vector<DrawingChange::Rewritten<Record>>& a,
+                   const std::vector<DrawingChange::Rewritten<Record>>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
+        return x.before == y.before && x.after == y.after;
+    });
+}
+
+bool sameStep(const DrawingChange& a, const DrawingChange& b) {
+    return samePlaced(a.linesRemoved, b.linesRemoved) && samePlaced(a.linesAdded, b.linesAdded) &&
+           sameRewritten(a.linesRewritten, b.linesRewritten) &&
+           samePlaced(a.constraintsRemoved, b.constraintsRemoved) &&
+           samePlaced(a.constraintsAdded, b.constraintsAdded) &&
+           sameRewritten(a.constraintsRewritten, b.constraintsRewritten) &&
+           a.selectedBefore == b.selectedBefore && a.selectedAfter == b.selectedAfter &&
+           a.whole == b.whole && a.wholeBefore == b.wholeBefore && a.wholeAfter == b.wholeAfter &&
+           a.penColorBefore == b.penColorBefore && a.penColorAfter == b.penColorAfter &&
+           a.penWidthBefore == b.penWidthBefore && a.penWidthAfter == b.penWidthAfter;
+}
+
+// The history finds a step from the drawing's list of changed constraints
+// rather than by comparing every one: the same session played beside one
+// that walks the whole drawing at every step makes the same steps, and the
+// history's record of the drawing stays the drawing.
+TEST(UndoProperty, StepsFromTheListOfChangesAreTheStepsOfTheWholeWalk) {
+    TraceSilencer quiet;
+    int steps = 0;
+    for (int seed = 1; seed <= 60; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        RandomSession random(static_cast<unsigned>(seed));
+        ReplaySession session(800, 600);
+        ReplaySession reference(800, 600);
+        reference.controller().history().setWalkEveryTime(true);
+        UndoHistory& history = session.controller().history();
+        const UndoHistory& walked = reference.controller().history();
+        std::string played;
+        for (int g = 0; g < gesturesPerSession; ++g) {
+            const std::string gesture = nextGesture(random, session.controller());
+            const ParseResult parsed = parseScript(gesture);
+            ASSERT_TRUE(parsed.ok()) << gesture;
+            for (const ScriptEvent& event : parsed.script.events) {
+                session.play(event);
+                reference.play(event);
+            }
+            played += gesture;
+            ASSERT_TRUE(history.seesTheDrawing()) << played;
+            ASSERT_EQ(history.stepsMade(), walked.stepsMade()) << played;
+            ASSERT_EQ(history.undoCount(), walked.undoCount()) << played;
+            ASSERT_EQ(history.redoCount(), walked.redoCount()) << played;
+            for (std::size_t i = 0; i < history.undoCount() + history.redoCount(); ++i) {
+                ASSERT_TRUE(sameStep(history.stepAt(i), walked.stepAt(i)))
+                    << played << "step " << i;
+            }
+        }
+        steps += static_cast<int>(history.stepsMade());
+    }
+    EXPECT_GT(steps, 60 * gesturesPerSession / 2);
 }
 
 }  // namespace
