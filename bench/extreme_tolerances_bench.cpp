@@ -79,6 +79,18 @@ void releaseStroke(benchmark::State& state, Tolerances tolerances,
     state.counters["constraints"] = constraints;
 }
 
+// A V of two long slanted sides drawn in two motions: about `pixels` stroke
+// pixels along digital straight lines, where at split tolerance 0 every cut
+// of a side falls near the start of what is left of it.
+std::vector<Point> vee(std::int64_t pixels) {
+    const auto half = static_cast<std::int32_t>(pixels / 2);
+    return {{100, 100}, {100 + half, 100 + half / 3}, {100, 100 + 2 * (half / 3)}};
+}
+
+void BM_VeeRelease(benchmark::State& state, Tolerances tolerances) {
+    releaseStroke(state, tolerances, vee(state.range(0)));
+}
+
 void BM_ZigzagRelease(benchmark::State& state, Tolerances tolerances) {
     releaseStroke(state, tolerances, zigzag(state.range(0)));
 }
@@ -115,6 +127,10 @@ BENCHMARK_CAPTURE(BM_ZigzagRelease, defaults, defaults)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ZigzagRelease, split0_merge0, zero)
     ->DenseRange(1000, 8000, 1000)
+    ->Arg(30000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_VeeRelease, split0_merge0, zero)
+    ->Arg(10000)
     ->Arg(30000)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SpiralRelease, defaults, defaults)->Arg(3000)->Unit(benchmark::kMillisecond);
