@@ -302,7 +302,13 @@ void SketchController::repaintChanged() {
     // afterwards: bring those in the region there first, so that their new
     // place is part of the region too. A marker whose line moved lies in the
     // line's old place, which is in the region.
-    if (showConstraints_) {
+    // A box over the whole canvas draws every marker, which brings them all
+    // to their lines' ends.
+    const PixelBox canvasBox{0, 0, canvas_.width() - 1, canvas_.height() - 1};
+    const bool whole = std::any_of(
+        changed_.boxes().begin(), changed_.boxes().end(),
+        [&](const PixelBox& box) { return box.intersectedWith(canvasBox) == canvasBox; });
+    if (showConstraints_ && !whole) {
         for (int pass = 0; pass < 4; ++pass) {
             bool moved = false;
             for (const PixelBox& box : std::vector<PixelBox>(changed_.boxes())) {

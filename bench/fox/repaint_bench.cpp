@@ -389,14 +389,39 @@ void makeDrawing(orlek::SketchController& controller, int count, bool markers) {
     controller.setConstraintsShown(markers);
 }
 
-// Picks the newest line by its middle, ready to drag it whole; false when
-// the press picked something else.
+// Whether the line has a joint other than `except`.
+bool joinedBeyond(const orlek::Line* line, const orlek::Constraint* except) {
+    for (const orlek::Constraint* c : line->constraints()) {
+        if (c != except && c->kind() == orlek::ConstraintKind::Connection) return true;
+    }
+    return false;
+}
+
+// Picks, by its middle, the newest line that a press there picks whole
+// (older lines come first where they cross it), ready to drag it; false
+// when there is none.
 bool pickNewest(orlek::SketchController& controller, orlek::Point& grip) {
     const orlek::TraceSilencer quiet;
-    grip = controller.drawing().lines().back()->midpoint();
-    controller.rightButtonPress(grip, 1);
-    return controller.pen().draggedLine == controller.drawing().lines().back() &&
-           controller.pen().draggedEnd == 0;
+    const orlek::Drawing& drawing = controller.drawing();
+    for (auto it = drawing.lines().end(); it != drawing.lines().begin();) {
+        orlek::Line* line = *--it;
+        grip = line->midpoint();
+        if (drawing.firstLineNear(grip) != line || line->isNearEndpoint(grip)) continue;
+        // A line joined to others drags them along: take one that moves
+        // alone, or with the one line it is joined to.
+        const orlek::Constraint* own = nullptr;
+        for (const orlek::Constraint* c : line->constraints()) {
+            if (c->kind() == orlek::ConstraintKind::Connection) own = c;
+        }
+        if (joinedBeyond(line, own) ||
+            (own != nullptr && joinedBeyond(own->otherLine(line), own))) {
+            continue;
+        }
+        line->takeGrabbedEndpoint();
+        controller.rightButtonPress(grip, 1);
+        return controller.pen().draggedLine == line && controller.pen().draggedEnd == 0;
+    }
+    return false;
 }
 
 // One motion of a right-button drag: the scene moves the newest line (3
