@@ -1,6 +1,7 @@
 // Undo and redo over random sessions: taking back every step gives the empty
 // drawing, doing them all again gives the same document, and the drawing is
-// sound after every event and every step on the way.
+// sound after every event and every step on the way; an action after undo
+// does what it would do on the drawing undo left, opened afresh.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "document/DocumentFormat.h"
 #include "interaction/ControllerInvariants.h"
 #include "replay/ReplaySession.h"
 #include "replay/ScriptParser.h"
@@ -212,6 +214,53 @@ TEST(UndoProperty, StepsFromTheListOfChangesAreTheStepsOfTheWholeWalk) {
         steps += static_cast<int>(history.stepsMade());
     }
     EXPECT_GT(steps, 60 * gesturesPerSession / 2);
+}
+
+// Plays a gesture, returning the trace lines it printed.
+std::string playGesture(ReplaySession& session, const std::string& gesture, TraceCapture& trace) {
+    trace.clear();
+    const ParseResult parsed = parseScript(gesture);
+    EXPECT_TRUE(parsed.ok()) << gesture;
+    session.playAll(parsed.script.events);
+    return trace.text();
+}
+
+// After every undo of a random session, the next action prints the same trace
+// and leaves the same document as on a fresh copy of the drawing undo left:
+// nothing of what was undone lingers (ids, marks, the pen, the selection).
+TEST(UndoProperty, AnActionAfterUndoActsAsOnTheDrawingUndoLeft) {
+    TraceCapture trace;
+    int compared = 0;
+    for (int seed = 1; seed <= sessions; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        RandomSession random(static_cast<unsigned>(seed));
+        ReplaySession session(800, 600);
+        SketchController& controller = session.controller();
+        std::string played;
+        bool afterUndo = false;  // or after redo: either moved through the history
+        for (int g = 0; g < gesturesPerSession; ++g) {
+            std::string gesture = nextGesture(random, controller);
+            const bool undoing = gesture == "cmd undo\n";
+            const bool redoing = gesture == "cmd redo\n";
+            if (afterUndo && !undoing && !redoing) {
+                const DocumentReadResult left = readDocument(session.json());
+                ASSERT_TRUE(left.ok()) << left.error;
+                ReplaySession fresh(800, 600);
+                fresh.controller().openDocument(*left.document);
+                const std::string expected = playGesture(fresh, gesture, trace);
+                const std::string got = playGesture(session, gesture, trace);
+                EXPECT_EQ(got, expected) << played << gesture;
+                EXPECT_EQ(session.json(), fresh.json()) << played << gesture;
+                ++compared;
+            } else {
+                playGesture(session, gesture, trace);
+            }
+            afterUndo = undoing || redoing;
+            played += gesture;
+        }
+    }
+    // The sessions must have put the property to the test.
+    EXPECT_GT(compared, sessions);
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # A session killed with SIGKILL in the middle of a stroke comes back with
 # `orlek --recover`: the canvas shows exactly what it showed after the last
-# complete gesture, the journal plays in the replay tool to the same drawing,
-# and the recovered session journals on from there.
+# complete gesture, the recovered drawing saved with Ctrl+S is byte for byte
+# the document the replay tool makes of the journal, and the recovered
+# session journals on from there.
 # Usage: x_recover.sh BUILD_DIR
 . "$(dirname "$0")/lib/xtest.sh"
 xt_init "$1" 88
@@ -43,6 +44,14 @@ xt_settle
 xt_shot "$XT_WORK/after.png"
 expect_same "pixels differing from before the kill" \
     "$(differing "$XT_WORK/before.png" "$XT_WORK/after.png")" 0
+
+# Saved from the recovered window, the drawing is the journal's document.
+xdotool windowfocus --sync "$XT_WINDOW" 2>/dev/null || true
+xdotool key ctrl+s
+xt_file_dialog "Save drawing" "$XT_WORK/recovered.orlek.json"
+[ -f "$XT_WORK/recovered.orlek.json" ] || xt_die "Ctrl+S wrote no recovered.orlek.json"
+cmp "$XT_WORK/replayed.json" "$XT_WORK/recovered.orlek.json" >&2 ||
+    xt_fail "the recovered drawing differs from the replay tool's document of the journal"
 
 # The recovered session has a journal of its own that starts where the old
 # one ended: killed again at once, it recovers the same drawing.

@@ -440,6 +440,30 @@ xt_count_color() {
         awk -v c="#$color" '$3 == c { n += $1 + 0 } END { print n + 0 }'
 }
 
+# ---- file dialogs ------------------------------------------------------------
+
+# Waits for the toolkit's file dialog titled $1, types the path $2 into its
+# name field (the one wide leaf 23 pixels high), accepts it and waits for the
+# dialog to close.
+xt_file_dialog() {
+    local dialog field
+    dialog=$(timeout "$XT_TIMEOUT" xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1)
+    [ -n "$dialog" ] || xt_die "the '$1' dialog did not open"
+    xdotool windowfocus --sync "$dialog"
+    field=$(xt_leaf_windows "$dialog" | awk '$3 == 23 && $2 > 200' | head -n 1)
+    xt_click_leaf "$field"
+    xdotool key --delay 20 End shift+Home BackSpace
+    xdotool type --delay 15 "$2"
+    sleep "$XT_PACE"
+    xdotool key Return
+    for _ in $(seq 100); do
+        xdotool search --onlyvisible --name "^$1\$" >/dev/null || break
+        sleep 0.05
+    done
+    xdotool search --onlyvisible --name "^$1\$" >/dev/null && xt_die "the '$1' dialog stayed open"
+    xt_settle
+}
+
 # ---- ending ---------------------------------------------------------------
 
 # Presses Quit and checks that the program ends with status 0 and that a
