@@ -37,37 +37,53 @@ std::string typeName(const Json& value) {
     return std::string(value.is_array() || value.is_object() ? "an " : "a ") + value.type_name();
 }
 
-// Follows the parser to know the path of the member being read, refuses
-// repeated member names (the DOM would keep only the last) and deep nesting.
-class ParseGuard {
+// Builds the DOM as nlohmann's own SAX parser does, following the path of
+// the member being read, and refuses repeated member names (the DOM would
+// keep only the last) and deep nesting before they cost anything.
+class GuardedDomParser : public nlohmann::detail::json_sax_dom_parser<Json> {
+    using Base = nlohmann::detail::json_sax_dom_parser<Json>;
+
   public:
-    bool operator()(int depth, Json::parse_event_t event, Json& parsed) {
-        using Event = Json::parse_event_t;
-        switch (event) {
-            case Event::object_start:
-            case Event::array_start:
-                if (depth >= maxNesting) refuse(path(), "nested too deeply");
-                frames_.push_back(Frame{event == Event::array_start, 0, {}, {}});
-                break;
-            case Event::key: {
-                Frame& top = frames_.back();
-                top.key = parsed.get<std::string>();
-                if (std::find(top.keys.begin(), top.keys.end(), top.key) != top.keys.end()) {
-                    refuse(path(), "member given twice");
-                }
-                top.keys.push_back(top.key);
-                break;
-            }
-            case Event::object_end:
-            case Event::array_end:
-                frames_.pop_back();
-                elementDone();
-                break;
-            case Event::value:
-                elementDone();
-                break;
+    explicit GuardedDomParser(Json& built) : Base(built, true) {}
+
+    bool null() { return valueDone(Base::null()); }
+    bool boolean(bool value) { return valueDone(Base::boolean(value)); }
+    bool number_integer(Json::number_integer_t value) {
+        return valueDone(Base::number_integer(value));
+    }
+    bool number_unsigned(Json::number_unsigned_t value) {
+        return valueDone(Base::number_unsigned(value));
+    }
+    bool number_float(Json::number_float_t value, const Json::string_t& text) {
+        return valueDone(Base::number_float(value, text));
+    }
+    bool string(Json::string_t& value) { return valueDone(Base::string(value)); }
+    bool binary(Json::binary_t& value) { return valueDone(Base::binary(value)); }
+
+    bool start_object(std::size_t size) {
+        enter(false);
+        return Base::start_object(size);
+    }
+    bool key(Json::string_t& name) {
+        Frame& top = frames_.back();
+        top.key = name;
+        if (std::find(top.keys.begin(), top.keys.end(), name) != top.keys.end()) {
+            refuse(path(), "member given twice");
         }
-        return true;
+        top.keys.push_back(name);
+        return Base::key(name);
+    }
+    bool end_object() {
+        frames_.pop_back();
+        return valueDone(Base::end_object());
+    }
+    bool start_array(std::size_t size) {
+        enter(true);
+        return Base::start_array(size);
+    }
+    bool end_array() {
+        frames_.pop_back();
+        return valueDone(Base::end_array());
     }
 
   private:
@@ -78,8 +94,16 @@ class ParseGuard {
         std::vector<std::string> keys;
     };
 
-    void elementDone() {
+    void enter(bool isArray) {
+        if (frames_.size() >= static_cast<std::size_t>(maxNesting)) {
+            refuse(path(), "nested too deeply");
+        }
+        frames_.push_back(Frame{isArray, 0, {}, {}});
+    }
+
+    bool valueDone(bool ok) {
         if (!frames_.empty() && frames_.back().array) ++frames_.back().index;
+        return ok;
     }
 
     std::string path() const {
@@ -390,8 +414,9 @@ std::string syntaxProblem(const Json::parse_error& error) {
 DocumentReadResult readDocument(std::string_view text) {
     DocumentReadResult result;
     try {
-        ParseGuard guard;
-        const Json root = Json::parse(text.begin(), text.end(), std::ref(guard));
+        Json root;
+        GuardedDomParser parser(root);
+        Json::sax_parse(text.begin(), text.end(), &parser);
         result.document = DocumentChecker().read(root);
     } catch (const Refusal& refusal) {
         result.error = refusal.message;
