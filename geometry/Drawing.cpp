@@ -151,6 +151,12 @@ std::vector<Constraint*> Drawing::constraintsIn(const PixelBox& box) const {
     return found;
 }
 
+std::vector<Line*> Drawing::selectedLines() const {
+    std::vector<Line*> found = index_.selectedLines();
+    std::sort(found.begin(), found.end(), drawnBefore<Line>);
+    return found;
+}
+
 std::vector<Constraint*> Drawing::joints() const {
     std::vector<Constraint*> found;
     index_.joints(found);

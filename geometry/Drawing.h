@@ -108,6 +108,8 @@ class Drawing {
     // The joints (connection constraints), wherever they are, in
     // registration order: the only constraints that draw anything.
     std::vector<Constraint*> joints() const;
+    // The selected lines, in drawing order.
+    std::vector<Line*> selectedLines() const;
     const SpatialIndex& spatialIndex() const { return index_; }
     // Who hears where drawn objects were and are whenever they come, go,
     // move or change looks (see SpatialIndex).

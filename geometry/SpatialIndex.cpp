@@ -157,6 +157,7 @@ void SpatialIndex::add(Line& line) {
     Entry& entry = entries_[&line];
     entry.layer = Layer::lines;
     place(line, entry);
+    noteSelection(line, entry);
     line.setPlaceObserver(this);
 }
 
@@ -180,6 +181,7 @@ void SpatialIndex::remove(GraphicObject& object) {
     if (found == entries_.end()) return;
     unplace(object, found->second);
     if (found->second.layer == Layer::joints) --jointCount_;
+    std::erase(selectedLines_, &object);
     entries_.erase(found);
     object.setPlaceObserver(nullptr);
 }
@@ -192,6 +194,7 @@ void SpatialIndex::clear() {
     }
     if (listener_ != nullptr && !everything.empty()) listener_->footprintTouched(everything);
     entries_.clear();
+    selectedLines_.clear();
     lineCells_.clear();
     jointCells_.clear();
     parallelCells_.clear();
@@ -210,7 +213,17 @@ void SpatialIndex::placeChanged(GraphicObject& object) {
 
 void SpatialIndex::looksChanged(GraphicObject& object) {
     const auto found = entries_.find(&object);
-    if (found != entries_.end()) touched(found->second);
+    if (found == entries_.end()) return;
+    touched(found->second);
+    noteSelection(object, found->second);
+}
+
+void SpatialIndex::noteSelection(GraphicObject& object, const Entry& entry) {
+    if (entry.layer != Layer::lines) return;
+    auto* line = static_cast<Line*>(&object);
+    const auto listed = std::find(selectedLines_.begin(), selectedLines_.end(), line);
+    if (line->isSelected() && listed == selectedLines_.end()) selectedLines_.push_back(line);
+    if (!line->isSelected() && listed != selectedLines_.end()) selectedLines_.erase(listed);
 }
 
 void SpatialIndex::touched(const Entry& entry) const {

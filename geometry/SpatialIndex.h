@@ -95,6 +95,8 @@ class SpatialIndex final : public PlaceObserver {
     void constraintsIn(const PixelBox& box, std::vector<Constraint*>& out) const;
     // Every joint (connection constraint), in no order, each once.
     void joints(std::vector<Constraint*>& out) const;
+    // The selected lines, in no order (a repaint restyles them).
+    const std::vector<Line*>& selectedLines() const { return selectedLines_; }
 
     // Pixels around an object that its footprint covers: everything it draws
     // or is hit at lies within this box (the label's text taken at up to
@@ -117,6 +119,7 @@ class SpatialIndex final : public PlaceObserver {
 
     void place(GraphicObject& object, Entry& entry);
     void touched(const Entry& entry) const;
+    void noteSelection(GraphicObject& object, const Entry& entry);
     void unplace(GraphicObject& object, Entry& entry);
     template <class T>
     void collectAt(const Grid& grid, const std::vector<GraphicObject*>& oversize, Point p,
@@ -135,6 +138,7 @@ class SpatialIndex final : public PlaceObserver {
     std::vector<GraphicObject*> oversizeLines_;
     std::vector<GraphicObject*> oversizeMarkers_;  // both kinds
     std::size_t jointCount_ = 0;
+    std::vector<Line*> selectedLines_;
     FootprintListener* listener_ = nullptr;
 };
 

@@ -264,11 +264,9 @@ void SketchController::afterHistoryStep() {
 
 void SketchController::restyleSelected() {
     const std::uint8_t width = lineWidth();
-    for (Line* line : drawing_.lines()) {
-        if (line->isSelected()) {
-            line->setColor(pen_.color);
-            line->setWidth(width);
-        }
+    for (Line* line : drawing_.selectedLines()) {
+        line->setColor(pen_.color);
+        line->setWidth(width);
     }
 }
 

@@ -260,9 +260,15 @@ TEST(SpatialIndex, TellsWhereDrawnObjectsWereAndAreWhenTheyChange) {
     a->setSelected(true);
     a->setColor({255, 0, 0});
     EXPECT_TRUE(heard.boxes.empty());
+    // The selection is known without a walk of the lines.
+    b->setSelected(true);
+    EXPECT_EQ(drawing.selectedLines(), (std::vector<Line*>{a, b}));
+    a->setSelected(false);
+    EXPECT_EQ(drawing.selectedLines(), (std::vector<Line*>{b}));
 
     heard.boxes.clear();
     drawing.removeLine(b);  // the joint goes with it
+    EXPECT_TRUE(drawing.selectedLines().empty());
     EXPECT_TRUE(heard.covered({200, 200}));
     EXPECT_TRUE(heard.covered({208, 100}));
     heard.boxes.clear();
