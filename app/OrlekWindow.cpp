@@ -278,7 +278,7 @@ long OrlekWindow::onCanvasMiddleRelease(FXObject*, FXSelector, void* ptr) {
 
 long OrlekWindow::onCanvasMotion(FXObject*, FXSelector, void* ptr) {
     // The controller ignores motions between gestures; so does the journal.
-    if (controller->pen().pressed) journal(orlek::motionLine(canvasPoint(ptr)));
+    if (controller->pen().pressed()) journal(orlek::motionLine(canvasPoint(ptr)));
     controller->motion(canvasPoint(ptr));
     return 1;
 }

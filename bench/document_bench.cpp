@@ -93,12 +93,12 @@ Document boxesDocument(int lineCount) {
         };
         for (int side = 0; side < 4; ++side) {
             const bool level = side % 2 == 0;
-            add(level ? ConstraintKind::Horizontal : ConstraintKind::Vertical, ids[side], 0, 0);
-            add(ConstraintKind::Connection, ids[side], ids[(side + 1) % 4], 3);
+            add(level ? ConstraintKind::horizontal : ConstraintKind::vertical, ids[side], 0, 0);
+            add(ConstraintKind::connection, ids[side], ids[(side + 1) % 4], 3);
         }
         for (int side = 0; side < 2; ++side) {
-            add(ConstraintKind::Parallel, ids[side], ids[side + 2], 0);
-            add(ConstraintKind::EqualLength, ids[side], ids[side + 2], 0);
+            add(ConstraintKind::parallel, ids[side], ids[side + 2], 0);
+            add(ConstraintKind::equalLength, ids[side], ids[side + 2], 0);
         }
     }
     document.drawing.serialCounter = id;

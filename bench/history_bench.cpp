@@ -21,12 +21,12 @@ void fillSquares(Drawing& drawing, int lines) {
         for (int i = 0; i < 4; ++i) {
             sides[i] = drawing.addLine(drawing.makeLine(corners[i], corners[(i + 1) % 4]));
             drawing.addConstraint(
-                makeConstraint(i % 2 ? ConstraintKind::Vertical : ConstraintKind::Horizontal,
+                makeConstraint(i % 2 ? ConstraintKind::vertical : ConstraintKind::horizontal,
                                sides[i], nullptr, 0));
         }
         for (int i = 0; i < 4; ++i) {
             drawing.addConstraint(
-                makeConstraint(ConstraintKind::Connection, sides[i], sides[(i + 1) % 4], 3));
+                makeConstraint(ConstraintKind::connection, sides[i], sides[(i + 1) % 4], 3));
         }
     }
 }

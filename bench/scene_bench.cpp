@@ -122,7 +122,7 @@ void addProbe(BenchDrawing& drawing, Point corner) {
         drawing.draw({tailStart->p2(), {tailStart->p2().x + 90, tailStart->p2().y - 60}});
     for (Line* line : square) {
         for (Constraint* c2 : line->constraints()) {
-            if (c2->kind() == ConstraintKind::Connection) {
+            if (c2->kind() == ConstraintKind::connection) {
                 drawing.probe = line;
                 drawing.probeEnd = c2->endpointOf(line);
                 std::vector<Line*> figure;

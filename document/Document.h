@@ -25,8 +25,8 @@ struct Document {
 
 // True for the kinds that relate two lines.
 constexpr bool isTwoLineKind(ConstraintKind kind) {
-    return kind == ConstraintKind::Connection || kind == ConstraintKind::Parallel ||
-           kind == ConstraintKind::EqualLength;
+    return kind == ConstraintKind::connection || kind == ConstraintKind::parallel ||
+           kind == ConstraintKind::equalLength;
 }
 
 }  // namespace orlek

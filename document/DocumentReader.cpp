@@ -208,8 +208,8 @@ ConstraintKind kindNamed(const Json& value, const std::string& path) {
     if (!value.is_string()) refuse(path, "expected a string, found " + typeName(value));
     const auto& name = value.get_ref<const std::string&>();
     for (ConstraintKind kind :
-         {ConstraintKind::Connection, ConstraintKind::Parallel, ConstraintKind::EqualLength,
-          ConstraintKind::Horizontal, ConstraintKind::Vertical}) {
+         {ConstraintKind::connection, ConstraintKind::parallel, ConstraintKind::equalLength,
+          ConstraintKind::horizontal, ConstraintKind::vertical}) {
         if (name == constraintKindName(kind)) return kind;
     }
     refuse(path, value.dump() +
@@ -265,7 +265,7 @@ class DocumentChecker {
         // A joint's marker is drawn at its first line's end before anything
         // can hit it, so that is where it is.
         for (ConstraintRecord& constraint : document.drawing.constraints) {
-            if (constraint.kind != ConstraintKind::Connection) continue;
+            if (constraint.kind != ConstraintKind::connection) continue;
             const LineRecord& line = document.drawing.lines[owners_.at(constraint.lineA).index];
             constraint.anchorA = constraint.connectionType <= 2 ? line.p1 : line.p2;
         }
@@ -330,7 +330,7 @@ class DocumentChecker {
                 refuse(element(linesPath, 1), "the same line twice");
             }
         }
-        const bool joint = constraint.kind == ConstraintKind::Connection;
+        const bool joint = constraint.kind == ConstraintKind::connection;
         if (joint != value.contains("connectionType")) {
             refuse(joint ? path : member(path, "connectionType"),
                    joint ? "missing member \"connectionType\"" : "only joints have one");
@@ -339,7 +339,7 @@ class DocumentChecker {
             constraint.connectionType = static_cast<std::int32_t>(
                 integer(value["connectionType"], member(path, "connectionType"), 1, 4));
         }
-        const bool parallel = constraint.kind == ConstraintKind::Parallel;
+        const bool parallel = constraint.kind == ConstraintKind::parallel;
         if (parallel != value.contains("midpoints")) {
             refuse(parallel ? path : member(path, "midpoints"),
                    parallel ? "missing member \"midpoints\"" : "only parallels have them");

@@ -59,11 +59,11 @@ void appendConstraint(std::string& out, const ConstraintRecord& constraint) {
         out += std::to_string(constraint.lineB);
     }
     out += ']';
-    if (constraint.kind == ConstraintKind::Connection) {
+    if (constraint.kind == ConstraintKind::connection) {
         out += ", \"connectionType\": ";
         out += std::to_string(constraint.connectionType);
     }
-    if (constraint.kind == ConstraintKind::Parallel) {
+    if (constraint.kind == ConstraintKind::parallel) {
         out += ", \"midpoints\": [";
         appendPair(out, constraint.anchorA.x, constraint.anchorA.y);
         out += ", ";
@@ -98,15 +98,15 @@ void appendArray(std::string& out, const std::vector<T>& items, Format format) {
 
 const char* constraintKindName(ConstraintKind kind) {
     switch (kind) {
-        case ConstraintKind::Connection:
+        case ConstraintKind::connection:
             return "connection";
-        case ConstraintKind::Parallel:
+        case ConstraintKind::parallel:
             return "parallel";
-        case ConstraintKind::EqualLength:
+        case ConstraintKind::equalLength:
             return "equalLength";
-        case ConstraintKind::Horizontal:
+        case ConstraintKind::horizontal:
             return "horizontal";
-        case ConstraintKind::Vertical:
+        case ConstraintKind::vertical:
             return "vertical";
     }
     return "unknown";

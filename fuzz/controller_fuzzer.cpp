@@ -74,7 +74,7 @@ Point anyPoint(FuzzedDataProvider& in, orlek::SketchController& controller) {
     }
     if (mode == 12 && !controller.drawing().constraints().empty()) {
         const orlek::Constraint* constraint = pick(in, controller.drawing().constraints());
-        if (constraint->kind() == orlek::ConstraintKind::Connection) {
+        if (constraint->kind() == orlek::ConstraintKind::connection) {
             return static_cast<const orlek::ConnectionConstraint*>(constraint)->joint() + nudge;
         }
     }
@@ -170,7 +170,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Shape checked;
     while (in.remaining_bytes() > 0) {
         ControllerEvent event = nextEvent(in, controller);
-        const bool drawing = controller.pen().mode == orlek::PenState::drawing;
+        const bool drawing = controller.pen().mode == orlek::PenState::Mode::drawing;
         if (!drawing) strokePixels = 0;
         if (drawing &&
             (event.kind == ControllerEvent::motion || event.kind == ControllerEvent::leftRelease)) {

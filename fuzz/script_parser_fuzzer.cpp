@@ -92,9 +92,9 @@ void play(const orlek::Script& script) {
     std::size_t played = 0;
     Shape checked;
     for (const ScriptEvent& event : script.events) {
-        if (controller.pen().mode != orlek::PenState::drawing) strokePixels = 0;
+        if (controller.pen().mode != orlek::PenState::Mode::drawing) strokePixels = 0;
         const bool extendsStroke =
-            controller.pen().mode == orlek::PenState::drawing &&
+            controller.pen().mode == orlek::PenState::Mode::drawing &&
             (event.kind == ScriptEvent::Kind::motion || event.kind == ScriptEvent::Kind::release);
         if (extendsStroke) {
             const std::uint64_t run =

@@ -13,7 +13,7 @@ constexpr std::uint32_t ringHalfWidth = 2;
 }  // namespace
 
 ConnectionConstraint::ConnectionConstraint(Line* a, Line* b, std::int32_t type)
-    : Constraint(ConstraintKind::Connection, a, b) {
+    : Constraint(ConstraintKind::connection, a, b) {
     connectionType_ = type;
     // Codes outside 1..4 are never made; decode them as 1 rather than garbage.
     const std::int32_t code = (type >= 1 && type <= 4) ? type : 1;

@@ -13,11 +13,11 @@ namespace orlek {
 class Line;
 
 enum class ConstraintKind : std::int32_t {
-    Connection = 1,
-    Parallel = 2,
-    EqualLength = 3,
-    Horizontal = 4,
-    Vertical = 5,
+    connection = 1,
+    parallel = 2,
+    equalLength = 3,
+    horizontal = 4,
+    vertical = 5,
 };
 
 // One recognised relation between lines. Refers to its lines, never owns

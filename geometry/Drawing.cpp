@@ -24,9 +24,9 @@ ConstraintRecord recordOf(const Constraint& constraint) {
     record.connectionType = constraint.connectionType();
     record.applied = constraint.applied;
     record.invalid = constraint.invalid;
-    if (constraint.kind() == ConstraintKind::Connection) {
+    if (constraint.kind() == ConstraintKind::connection) {
         record.anchorA = static_cast<const ConnectionConstraint&>(constraint).joint();
-    } else if (constraint.kind() == ConstraintKind::Parallel) {
+    } else if (constraint.kind() == ConstraintKind::parallel) {
         const auto& parallel = static_cast<const ParallelConstraint&>(constraint);
         record.anchorA = parallel.midA();
         record.anchorB = parallel.midB();
@@ -38,18 +38,18 @@ std::unique_ptr<Constraint> makeConstraint(ConstraintKind kind, Line* lineA, Lin
                                            std::int32_t connectionType) {
     if (lineA == nullptr) return nullptr;
     switch (kind) {
-        case ConstraintKind::Connection:
+        case ConstraintKind::connection:
             if (lineB == nullptr || connectionType < 1 || connectionType > 4) return nullptr;
             return std::make_unique<ConnectionConstraint>(lineA, lineB, connectionType);
-        case ConstraintKind::Parallel:
+        case ConstraintKind::parallel:
             if (lineB == nullptr) return nullptr;
             return std::make_unique<ParallelConstraint>(lineA, lineB);
-        case ConstraintKind::EqualLength:
+        case ConstraintKind::equalLength:
             if (lineB == nullptr) return nullptr;
             return std::make_unique<EqualLengthConstraint>(lineA, lineB);
-        case ConstraintKind::Horizontal:
+        case ConstraintKind::horizontal:
             return std::make_unique<HorizontalConstraint>(lineA);
-        case ConstraintKind::Vertical:
+        case ConstraintKind::vertical:
             return std::make_unique<VerticalConstraint>(lineA);
     }
     return nullptr;
@@ -208,9 +208,9 @@ Constraint* Drawing::addConstraint(const ConstraintRecord& record, Line* lineA, 
     constraint->serialId_ = record.serialId;
     constraint->applied = record.applied;
     constraint->invalid = record.invalid;
-    if (record.kind == ConstraintKind::Connection) {
+    if (record.kind == ConstraintKind::connection) {
         static_cast<ConnectionConstraint&>(*constraint).setJoint(record.anchorA);
-    } else if (record.kind == ConstraintKind::Parallel) {
+    } else if (record.kind == ConstraintKind::parallel) {
         static_cast<ParallelConstraint&>(*constraint).setMidpoints(record.anchorA, record.anchorB);
     }
     if (constraint->invalid == 1) ++invalidCount_;
@@ -298,9 +298,9 @@ void Drawing::rewrite(Constraint& constraint, const ConstraintRecord& record) {
     }
     constraint.applied = record.applied;
     constraint.invalid = record.invalid;
-    if (constraint.kind() == ConstraintKind::Connection) {
+    if (constraint.kind() == ConstraintKind::connection) {
         static_cast<ConnectionConstraint&>(constraint).setJoint(record.anchorA);
-    } else if (constraint.kind() == ConstraintKind::Parallel) {
+    } else if (constraint.kind() == ConstraintKind::parallel) {
         static_cast<ParallelConstraint&>(constraint).setMidpoints(record.anchorA, record.anchorB);
     }
 }

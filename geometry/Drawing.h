@@ -33,7 +33,7 @@ struct LineRecord {
 // serial id (lineB is 0 for the one-line kinds).
 struct ConstraintRecord {
     std::int32_t serialId = 0;
-    ConstraintKind kind = ConstraintKind::Connection;
+    ConstraintKind kind = ConstraintKind::connection;
     std::int32_t lineA = 0;
     std::int32_t lineB = 0;
     std::int32_t connectionType = 0;  // joints only: 1..4

@@ -7,7 +7,7 @@ namespace orlek {
 // Two lines of nearly equal length. Invisible and never hit.
 class EqualLengthConstraint : public Constraint {
   public:
-    EqualLengthConstraint(Line* a, Line* b) : Constraint(ConstraintKind::EqualLength, a, b) {}
+    EqualLengthConstraint(Line* a, Line* b) : Constraint(ConstraintKind::equalLength, a, b) {}
 };
 
 }  // namespace orlek

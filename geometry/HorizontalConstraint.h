@@ -8,7 +8,7 @@ namespace orlek {
 class HorizontalConstraint : public Constraint {
   public:
     explicit HorizontalConstraint(Line* line)
-        : Constraint(ConstraintKind::Horizontal, line, nullptr) {}
+        : Constraint(ConstraintKind::horizontal, line, nullptr) {}
 };
 
 }  // namespace orlek

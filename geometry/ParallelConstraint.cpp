@@ -10,7 +10,7 @@ constexpr std::uint32_t hitRadius = 2;
 }
 
 ParallelConstraint::ParallelConstraint(Line* a, Line* b)
-    : Constraint(ConstraintKind::Parallel, a, b), midA_(a->midpoint()), midB_(b->midpoint()) {}
+    : Constraint(ConstraintKind::parallel, a, b), midA_(a->midpoint()), midB_(b->midpoint()) {}
 
 std::uint32_t ParallelConstraint::distanceTo(Point q) const {
     return walkDistance(midA_, midB_, q);

@@ -136,11 +136,11 @@ PixelBox SpatialIndex::footprintBox(const Line& line) {
 }
 
 PixelBox SpatialIndex::footprintBox(const Constraint& constraint) {
-    if (constraint.kind() == ConstraintKind::Connection) {
+    if (constraint.kind() == ConstraintKind::connection) {
         const Point j = static_cast<const ConnectionConstraint&>(constraint).joint();
         return aroundSegment(j, j, jointReach);
     }
-    if (constraint.kind() == ConstraintKind::Parallel) {
+    if (constraint.kind() == ConstraintKind::parallel) {
         const auto& parallel = static_cast<const ParallelConstraint&>(constraint);
         return aroundSegment(parallel.midA(), parallel.midB(), parallelReach);
     }
@@ -164,13 +164,13 @@ void SpatialIndex::add(Line& line) {
 void SpatialIndex::add(Constraint& constraint) {
     remove(constraint);
     // Only joints and parallels are drawn or hit anywhere.
-    if (constraint.kind() != ConstraintKind::Connection &&
-        constraint.kind() != ConstraintKind::Parallel) {
+    if (constraint.kind() != ConstraintKind::connection &&
+        constraint.kind() != ConstraintKind::parallel) {
         return;
     }
     Entry& entry = entries_[&constraint];
     entry.layer =
-        constraint.kind() == ConstraintKind::Connection ? Layer::joints : Layer::parallels;
+        constraint.kind() == ConstraintKind::connection ? Layer::joints : Layer::parallels;
     if (entry.layer == Layer::joints) ++jointCount_;
     place(constraint, entry);
     constraint.setPlaceObserver(this);
@@ -250,7 +250,7 @@ void SpatialIndex::place(GraphicObject& object, Entry& entry) {
             touched(entry);
         }
         const auto& constraint = static_cast<const Constraint&>(object);
-        if (constraint.kind() == ConstraintKind::Parallel) {
+        if (constraint.kind() == ConstraintKind::parallel) {
             const auto& parallel = static_cast<const ParallelConstraint&>(constraint);
             fits = addSegmentCells(parallel.midA(), parallel.midB(), parallelReach, entry.cells);
         } else {
@@ -371,7 +371,7 @@ void SpatialIndex::joints(std::vector<Constraint*>& out) const {
     }
     for (GraphicObject* object : oversizeMarkers_) {
         auto* constraint = static_cast<Constraint*>(object);
-        if (constraint->kind() == ConstraintKind::Connection) out.push_back(constraint);
+        if (constraint->kind() == ConstraintKind::connection) out.push_back(constraint);
     }
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());

@@ -7,7 +7,7 @@ namespace orlek {
 // A nearly vertical line. Involves one line only; invisible and never hit.
 class VerticalConstraint : public Constraint {
   public:
-    explicit VerticalConstraint(Line* line) : Constraint(ConstraintKind::Vertical, line, nullptr) {}
+    explicit VerticalConstraint(Line* line) : Constraint(ConstraintKind::vertical, line, nullptr) {}
 };
 
 }  // namespace orlek

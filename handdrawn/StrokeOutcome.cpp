@@ -15,7 +15,7 @@ namespace {
 
 bool joinedAtEnds(const Line* a, const Line* b) {
     for (const Constraint* c : b->constraints()) {
-        if (c->kind() == ConstraintKind::Connection && c->otherLine(b) == a) {
+        if (c->kind() == ConstraintKind::connection && c->otherLine(b) == a) {
             return a->p2() == b->p1() || a->p2() == b->p2() || a->p1() == b->p1() ||
                    a->p1() == b->p2();
         }

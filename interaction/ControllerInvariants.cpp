@@ -20,15 +20,11 @@ std::vector<std::string> penViolations(const PenState& pen, const Drawing& drawi
     const DrawingList<Line>& lines = drawing.lines();
     const DrawingList<Constraint>& constraints = drawing.constraints();
     std::vector<std::string> faults;
-    if (pen.mode > PenState::dragging) faults.push_back("the pen is in an unknown mode");
-    if (pen.pressed != (pen.mode != PenState::idle)) {
-        faults.push_back(pen.pressed ? "the pen is pressed while idle"
-                                     : "the pen is not pressed during a gesture");
-    }
+    if (pen.mode > PenState::Mode::dragging) faults.push_back("the pen is in an unknown mode");
     if (pen.draggedLine != nullptr && pen.selectedConstraint != nullptr) {
         faults.push_back("the pen holds both a line and a constraint");
     }
-    if (pen.mode != PenState::dragging) {
+    if (pen.mode != PenState::Mode::dragging) {
         if (pen.draggedLine != nullptr) faults.push_back("a line is picked outside a drag");
         if (pen.selectedConstraint != nullptr) {
             faults.push_back("a constraint is picked outside a drag");
@@ -48,7 +44,7 @@ std::vector<std::string> penViolations(const PenState& pen, const Drawing& drawi
     const auto selectedLines =
         std::count_if(lines.begin(), lines.end(), [](const Line* l) { return l->isSelected(); });
     if (selectedLines > 1) faults.push_back("more than one line is selected");
-    if (pen.mode != PenState::dragging) {
+    if (pen.mode != PenState::Mode::dragging) {
         const bool anySelected = std::any_of(constraints.begin(), constraints.end(),
                                              [](const Constraint* c) { return c->isSelected(); });
         if (anySelected) faults.push_back("a constraint is selected outside a drag");
@@ -64,7 +60,8 @@ std::vector<std::string> controllerViolations(SketchController& controller) {
     };
     append(restingSceneViolations(controller.scene(), drawing));
     append(penViolations(controller.pen(), drawing));
-    if (controller.pen().mode != PenState::dragging && controller.scene().lastMoved() != nullptr) {
+    if (controller.pen().mode != PenState::Mode::dragging &&
+        controller.scene().lastMoved() != nullptr) {
         faults.push_back("a revision is still due after the drag ended");
     }
     return faults;

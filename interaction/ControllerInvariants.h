@@ -10,10 +10,9 @@ namespace orlek {
 
 class SketchController;
 
-// Consistency of the gesture state with itself and with the drawing: pressed
-// exactly while a gesture runs, at most one picked object and only during a
-// right-button gesture, picks that are still part of the drawing, at most one
-// selected line, no selected constraint outside a right-button gesture.
+// Consistency of the gesture state with itself and with the drawing: a known
+// mode, at most one picked object and only during a right-button gesture, picks that are still part
+// of the drawing, at most one selected line, no selected constraint outside a right-button gesture.
 // One sentence per fault, empty when sound; never follows a dangling pick.
 std::vector<std::string> penViolations(const PenState& pen, const Drawing& drawing);
 

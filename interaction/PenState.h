@@ -12,10 +12,10 @@ class Constraint;
 
 // The interaction state of the sketch controller.
 struct PenState {
-    enum Mode : std::uint8_t { idle = 0, drawing = 1, dragging = 2 };
+    // What the gesture under way does; idle between gestures.
+    enum class Mode : std::uint8_t { idle, drawing, dragging };
 
-    bool pressed = false;  // a gesture is in progress; false exactly when mode is idle
-    std::uint8_t mode = idle;
+    Mode mode = Mode::idle;
     bool doubleClicked = false;  // while set, releases are ignored
     Point pressPoint;
     Point previousPoint;
@@ -25,6 +25,9 @@ struct PenState {
     Line* draggedLine = nullptr;               // picked by the current right press
     std::int32_t draggedEnd = 0;               // 0 whole line, 1 or 2 that endpoint
     Constraint* selectedConstraint = nullptr;  // picked by the current right press
+
+    // A button is held: a gesture is in progress.
+    bool pressed() const { return mode != Mode::idle; }
 };
 
 }  // namespace orlek

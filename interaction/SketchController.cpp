@@ -43,13 +43,13 @@ void SketchController::rightButtonPress(Point point, int clickCount) {
 }
 
 void SketchController::leftPress(Point point) {
-    if (pen_.pressed) return;
+    if (pen_.pressed()) return;
     // A change made outside the controller's own gestures and commands is a step of its own.
     recordStep();
     for (Line* line : drawing_.lines()) line->setSelected(false);
     lineTextButton_.setEnabled(false);
     stroke_ = std::make_unique<Stroke>();
-    startGesture(PenState::drawing, point);
+    startGesture(PenState::Mode::drawing, point);
     repaintChanged();
     drawStrokePiece();
 }
@@ -57,19 +57,19 @@ void SketchController::leftPress(Point point) {
 void SketchController::leftDoubleClick(Point) {
     // A second press during a gesture is ignored like any other press: marking
     // it would turn that gesture's release into a no-op and leave it unended.
-    if (pen_.pressed) return;
+    if (pen_.pressed()) return;
     pen_.doubleClicked = true;
 }
 
 void SketchController::motion(Point point) {
-    if (!pen_.pressed) return;
+    if (!pen_.pressed()) return;
     pen_.previousPoint = pen_.currentPoint;
     pen_.currentPoint = point;
-    if (pen_.mode == PenState::drawing) {
+    if (pen_.mode == PenState::Mode::drawing) {
         drawStrokePiece();
         return;
     }
-    if (pen_.mode != PenState::dragging) return;
+    if (pen_.mode != PenState::Mode::dragging) return;
     if (pen_.draggedLine != nullptr) {
         const Point delta = pen_.currentPoint - pen_.previousPoint;
         if (pen_.draggedEnd == 0) {
@@ -87,7 +87,7 @@ void SketchController::motion(Point point) {
 }
 
 void SketchController::leftRelease(Point point) {
-    if (!pen_.pressed || pen_.mode != PenState::drawing || pen_.doubleClicked) return;
+    if (!pen_.pressed() || pen_.mode != PenState::Mode::drawing || pen_.doubleClicked) return;
     endGesture(point);
     drawStrokePiece();
     // The stroke's ink goes with the repaint after it.
@@ -116,9 +116,9 @@ void SketchController::leftRelease(Point point) {
 }
 
 void SketchController::rightPress(Point point) {
-    if (pen_.pressed) return;
+    if (pen_.pressed()) return;
     recordStep();
-    startGesture(PenState::dragging, point);
+    startGesture(PenState::Mode::dragging, point);
     trace() << "desni klik";
 
     if (Line* line = firstLineNear(point)) {
@@ -144,7 +144,7 @@ void SketchController::rightPress(Point point) {
 void SketchController::rightDoubleClick(Point point) {
     // See leftDoubleClick; here a stray double click would also delete the
     // line being dragged.
-    if (pen_.pressed) return;
+    if (pen_.pressed()) return;
     pen_.doubleClicked = true;
     if (Line* line = firstLineNear(point)) scene_->removeLine(line);
     repaintChanged();
@@ -152,7 +152,7 @@ void SketchController::rightDoubleClick(Point point) {
 }
 
 void SketchController::rightRelease(Point point) {
-    if (!pen_.pressed || pen_.mode != PenState::dragging || pen_.doubleClicked) return;
+    if (!pen_.pressed() || pen_.mode != PenState::Mode::dragging || pen_.doubleClicked) return;
     endGesture(point);
     Constraint* armed = pen_.selectedConstraint;
     pen_.selectedConstraint = nullptr;
@@ -224,7 +224,7 @@ void SketchController::notePen(std::size_t made) {
 }
 
 bool SketchController::undo() {
-    if (pen_.pressed) return false;
+    if (pen_.pressed()) return false;
     recordStep();
     if (!history_.undo()) return false;
     restorePen(history_.stepAt(history_.undoCount()), false);
@@ -233,7 +233,7 @@ bool SketchController::undo() {
 }
 
 bool SketchController::redo() {
-    if (pen_.pressed) return false;
+    if (pen_.pressed()) return false;
     // A change not yet recorded becomes a step, and there is nothing to redo.
     const std::size_t made = history_.stepsMade();
     recordStep();
@@ -364,8 +364,7 @@ void SketchController::drawStrokePiece() {
     painter->drawLine(pen_.previousPoint, pen_.currentPoint);
 }
 
-void SketchController::startGesture(std::uint8_t mode, Point point) {
-    pen_.pressed = true;
+void SketchController::startGesture(PenState::Mode mode, Point point) {
     pen_.mode = mode;
     pen_.doubleClicked = false;
     pen_.pressPoint = point;
@@ -374,8 +373,7 @@ void SketchController::startGesture(std::uint8_t mode, Point point) {
 }
 
 void SketchController::endGesture(Point point) {
-    pen_.pressed = false;
-    pen_.mode = PenState::idle;
+    pen_.mode = PenState::Mode::idle;
     pen_.doubleClicked = false;
     pen_.previousPoint = pen_.currentPoint;
     pen_.currentPoint = point;

@@ -110,7 +110,7 @@ class SketchController {
     // box, clipped to the box and the canvas.
     void paintBox(const PixelBox& box);
     void drawStrokePiece();
-    void startGesture(std::uint8_t mode, Point point);
+    void startGesture(PenState::Mode mode, Point point);
     // Ends the gesture; the release position becomes the current point.
     void endGesture(Point point);
     // The first line of the drawing within hit range of point, or nullptr.

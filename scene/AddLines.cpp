@@ -69,7 +69,7 @@ void Scene::closeFigure() {
     Line* last = worklist_.back();
     if (!(last->p2() == first->p1())) return;
     for (const Constraint* c : last->constraints()) {
-        if (c->kind() == ConstraintKind::Connection && c->otherLine(last) == first) return;
+        if (c->kind() == ConstraintKind::connection && c->otherLine(last) == first) return;
     }
     // The first line is the older: its endpoint 1 meets the last line's 2.
     registerConstraint(std::make_unique<ConnectionConstraint>(first, last, 2));
@@ -97,7 +97,7 @@ void Scene::collectJoined(std::vector<Line*>& list, Line* line) {
         Constraint* constraint = *top.next++;
         if (constraint->visited != 0) continue;
         markVisited(constraint);
-        if (constraint->kind() != ConstraintKind::Connection) continue;
+        if (constraint->kind() != ConstraintKind::connection) continue;
         Line* other = constraint->otherLine(top.line);
         if (other != nullptr && other->groupMark == 0) {
             other->groupMark = 1;

@@ -23,7 +23,7 @@ struct OlderJoints {
 
     explicit OlderJoints(const Line* line) {
         for (const Constraint* c : line->constraints()) {
-            if (c->kind() != ConstraintKind::Connection) continue;
+            if (c->kind() != ConstraintKind::connection) continue;
             const std::int32_t end = c->endpointOf(line);
             if (end != 1 && end != 2) continue;
             if (first[end - 1] != nullptr) continue;
@@ -76,13 +76,13 @@ bool Scene::beautify(Line* line) {
         return byKind_[static_cast<std::size_t>(kind) - 1];
     };
 
-    for (Constraint* c : pass(ConstraintKind::Horizontal)) {
+    for (Constraint* c : pass(ConstraintKind::horizontal)) {
         if (c->applied != 0) continue;  // listed twice: dealt with once
         drawing_.markApplied(c);
         trace() << "popravljamo na horizontalo!";
         makeHorizontal(line);
     }
-    for (Constraint* c : pass(ConstraintKind::Vertical)) {
+    for (Constraint* c : pass(ConstraintKind::vertical)) {
         if (c->applied != 0) continue;
         drawing_.markApplied(c);
         trace() << "popravljamo na vertikalo!";
@@ -90,7 +90,7 @@ bool Scene::beautify(Line* line) {
     }
 
     const OlderJoints joints(line);
-    for (Constraint* c : pass(ConstraintKind::Connection)) {
+    for (Constraint* c : pass(ConstraintKind::connection)) {
         Line* other = c->otherLine(line);
         if (c->applied != 0 || other == nullptr || other->serialId() >= line->serialId()) {
             continue;
@@ -106,7 +106,7 @@ bool Scene::beautify(Line* line) {
 
     // No connection changes below, so the joint states hold for both passes.
     const std::optional<AdjustMode> mode = adjustModeFor(joints.state(1), joints.state(2));
-    for (Constraint* c : pass(ConstraintKind::EqualLength)) {
+    for (Constraint* c : pass(ConstraintKind::equalLength)) {
         const Line* other = c->otherLine(line);
         if (c->applied != 0 || c->invalid == 1 || other == nullptr ||
             other->serialId() >= line->serialId()) {
@@ -120,7 +120,7 @@ bool Scene::beautify(Line* line) {
         }
         drawing_.markApplied(c);
     }
-    for (Constraint* c : pass(ConstraintKind::Parallel)) {
+    for (Constraint* c : pass(ConstraintKind::parallel)) {
         const Line* other = c->otherLine(line);
         if (c->applied != 0 || c->invalid == 1 || other == nullptr ||
             other->serialId() >= line->serialId()) {

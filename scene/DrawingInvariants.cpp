@@ -12,8 +12,8 @@ namespace orlek {
 namespace {
 
 bool isTwoLineKind(ConstraintKind kind) {
-    return kind == ConstraintKind::Connection || kind == ConstraintKind::Parallel ||
-           kind == ConstraintKind::EqualLength;
+    return kind == ConstraintKind::connection || kind == ConstraintKind::parallel ||
+           kind == ConstraintKind::equalLength;
 }
 
 bool isKnownKind(ConstraintKind kind) {
@@ -150,7 +150,7 @@ std::vector<std::string> drawingViolations(const Drawing& drawing) {
         } else if (constraint->lineB() != nullptr) {
             faults.push_back(sentence(describe(constraint), " of one line has a line B"));
         }
-        if (constraint->kind() == ConstraintKind::Connection) {
+        if (constraint->kind() == ConstraintKind::connection) {
             checkConnectionEnds(constraint, faults);
         }
     }

@@ -65,7 +65,7 @@ void Scene::recognizeAgainst(const Lines& existing, Line* fresh) {
     registerStraightness(fresh, true);
     // Only the step above can give the fresh line a vertical constraint, so
     // one look serves the whole loop, however many constraints it gains.
-    const bool vertical = hasConstraintOfKind(fresh, ConstraintKind::Vertical);
+    const bool vertical = hasConstraintOfKind(fresh, ConstraintKind::vertical);
     const RecognitionSwitches& kinds = *switches_;
     for (Line* older : existing) {
         if (kinds.joints) {

@@ -100,7 +100,7 @@ void Scene::drawLines(Painter& painter) {
 
 void Scene::drawConstraintsIn(Painter& painter, const PixelBox& box) {
     for (Constraint* constraint : drawing_.constraintsIn(box)) {
-        if (constraint->kind() == ConstraintKind::Connection) constraint->draw(painter);
+        if (constraint->kind() == ConstraintKind::connection) constraint->draw(painter);
     }
 }
 
@@ -111,7 +111,7 @@ void Scene::drawLinesIn(Painter& painter, const PixelBox& box) {
 bool Scene::followJointsIn(const PixelBox& box) {
     bool moved = false;
     for (Constraint* constraint : drawing_.constraintsIn(box)) {
-        if (constraint->kind() != ConstraintKind::Connection) continue;
+        if (constraint->kind() != ConstraintKind::connection) continue;
         moved = static_cast<ConnectionConstraint*>(constraint)->followLine() || moved;
     }
     return moved;
@@ -174,7 +174,7 @@ void Scene::translateJoined(Line* line, Point delta) {
             continue;
         }
         Constraint* constraint = *top.next++;
-        if (constraint->kind() != ConstraintKind::Connection || constraint->visited == 1) continue;
+        if (constraint->kind() != ConstraintKind::connection || constraint->visited == 1) continue;
         markVisited(constraint);
         Line* other = constraint->otherLine(top.line);
         if (other != nullptr && other->walkMark != 1) {
@@ -202,7 +202,7 @@ void Scene::moveJoinedEndpoint(Line* line, int endpoint, Point delta) {
             continue;
         }
         Constraint* constraint = *top.next++;
-        if (constraint->kind() != ConstraintKind::Connection || constraint->visited == 1) continue;
+        if (constraint->kind() != ConstraintKind::connection || constraint->visited == 1) continue;
         markVisited(constraint);
         if (constraint->endpointOf(top.line) != top.endpoint) continue;
         Line* other = constraint->otherLine(top.line);

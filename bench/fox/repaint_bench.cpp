@@ -392,7 +392,7 @@ void makeDrawing(orlek::SketchController& controller, int count, bool markers) {
 // Whether the line has a joint other than `except`.
 bool joinedBeyond(const orlek::Line* line, const orlek::Constraint* except) {
     for (const orlek::Constraint* c : line->constraints()) {
-        if (c != except && c->kind() == orlek::ConstraintKind::Connection) return true;
+        if (c != except && c->kind() == orlek::ConstraintKind::connection) return true;
     }
     return false;
 }
@@ -411,7 +411,7 @@ bool pickNewest(orlek::SketchController& controller, orlek::Point& grip) {
         // alone, or with the one line it is joined to.
         const orlek::Constraint* own = nullptr;
         for (const orlek::Constraint* c : line->constraints()) {
-            if (c->kind() == orlek::ConstraintKind::Connection) own = c;
+            if (c->kind() == orlek::ConstraintKind::connection) own = c;
         }
         if (joinedBeyond(line, own) ||
             (own != nullptr && joinedBeyond(own->otherLine(line), own))) {

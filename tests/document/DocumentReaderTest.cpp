@@ -21,11 +21,11 @@ Document sampleDocument() {
     document.drawing.lines.push_back({1, {100, 100}, {100, 250}, {0, 0, 0}, 1, "wall", false});
     document.drawing.lines.push_back(
         {2, {100, 250}, {250, 250}, {0, 0, 255}, 3, "fl\xC3\xBCr", true});
-    document.drawing.constraints.push_back({3, ConstraintKind::Vertical, 1, 0, 0, 1, 0, {}, {}});
+    document.drawing.constraints.push_back({3, ConstraintKind::vertical, 1, 0, 0, 1, 0, {}, {}});
     document.drawing.constraints.push_back(
-        {4, ConstraintKind::Connection, 1, 2, 3, 1, 0, {100, 250}, {}});
+        {4, ConstraintKind::connection, 1, 2, 3, 1, 0, {100, 250}, {}});
     document.drawing.constraints.push_back(
-        {7, ConstraintKind::Parallel, 2, 1, 0, 0, 1, {175, 250}, {100, 175}});
+        {7, ConstraintKind::parallel, 2, 1, 0, 0, 1, {175, 250}, {100, 175}});
     return document;
 }
 

@@ -23,12 +23,12 @@ TEST(DocumentWriter, ListsLinesInDrawingOrderAndConstraintsInRegistrationOrder) 
                                       "\"roof\"\n\xC5\xA1"
                                       "\x80",
                                       true});
-    document.drawing.constraints.push_back({3, ConstraintKind::Vertical, 2, 0, 0, 1, 0, {}, {}});
-    document.drawing.constraints.push_back({4, ConstraintKind::Connection, 1, 2, 3, 1, 0, {}, {}});
+    document.drawing.constraints.push_back({3, ConstraintKind::vertical, 2, 0, 0, 1, 0, {}, {}});
+    document.drawing.constraints.push_back({4, ConstraintKind::connection, 1, 2, 3, 1, 0, {}, {}});
     document.drawing.constraints.push_back(
-        {5, ConstraintKind::Parallel, 1, 2, 0, 0, 1, {50, 0}, {47, 30}});
-    document.drawing.constraints.push_back({6, ConstraintKind::EqualLength, 1, 2, 0, 1, 0, {}, {}});
-    document.drawing.constraints.push_back({7, ConstraintKind::Horizontal, 1, 0, 0, 0, 0, {}, {}});
+        {5, ConstraintKind::parallel, 1, 2, 0, 0, 1, {50, 0}, {47, 30}});
+    document.drawing.constraints.push_back({6, ConstraintKind::equalLength, 1, 2, 0, 1, 0, {}, {}});
+    document.drawing.constraints.push_back({7, ConstraintKind::horizontal, 1, 0, 0, 0, 0, {}, {}});
 
     EXPECT_EQ(writeDocument(document),
               "{\n"

@@ -27,7 +27,7 @@ TEST(ConnectionConstraint, DecodesTheFourConnectionTypes) {
     } cases[] = {{1, 1, 1, {0, 0}}, {2, 1, 2, {0, 0}}, {3, 2, 1, {10, 0}}, {4, 2, 2, {10, 0}}};
     for (const auto& c : cases) {
         ConnectionConstraint joint(&a, &b, c.type);
-        EXPECT_EQ(joint.kind(), ConstraintKind::Connection);
+        EXPECT_EQ(joint.kind(), ConstraintKind::connection);
         EXPECT_EQ(joint.connectionType(), c.type);
         EXPECT_EQ(joint.endA(), c.endA);
         EXPECT_EQ(joint.endB(), c.endB);
@@ -106,9 +106,9 @@ TEST(InvisibleConstraints, AreNeverNearAndMeasureZero) {
             EXPECT_FALSE(c->isNear(q));
         }
     }
-    EXPECT_EQ(equal.kind(), ConstraintKind::EqualLength);
-    EXPECT_EQ(horizontal.kind(), ConstraintKind::Horizontal);
-    EXPECT_EQ(vertical.kind(), ConstraintKind::Vertical);
+    EXPECT_EQ(equal.kind(), ConstraintKind::equalLength);
+    EXPECT_EQ(horizontal.kind(), ConstraintKind::horizontal);
+    EXPECT_EQ(vertical.kind(), ConstraintKind::vertical);
     EXPECT_EQ(horizontal.lineB(), nullptr);
 }
 

@@ -79,8 +79,8 @@ TEST(DrawingState, RestoreRebuildsExactlyWhatStateWroteDown) {
     ASSERT_NE(b, nullptr);
     std::vector<ConstraintKind> kinds;
     for (const Constraint* constraint : b->constraints()) kinds.push_back(constraint->kind());
-    EXPECT_EQ(kinds, (std::vector<ConstraintKind>{ConstraintKind::Connection,
-                                                  ConstraintKind::EqualLength}));
+    EXPECT_EQ(kinds, (std::vector<ConstraintKind>{ConstraintKind::connection,
+                                                  ConstraintKind::equalLength}));
     // The parallel's marker is hit where it was found, not between today's lines.
     const Constraint* parallel = *std::next(copy.constraints().begin(), 2);
     EXPECT_TRUE(parallel->isNear({50, 25}));
@@ -134,7 +134,7 @@ TEST(DrawingState, RefusesConstraintsOnMissingLinesOrUnknownKinds) {
 
     DrawingState broken = drawing.state();
     ConstraintRecord parallel = joint;
-    parallel.kind = ConstraintKind::Parallel;
+    parallel.kind = ConstraintKind::parallel;
     parallel.lineB = 8;
     broken.constraints.push_back(parallel);
     broken.serialCounter = 20;
@@ -150,7 +150,7 @@ TEST(DrawingRemoval, LinesTakeTheirConstraintsAlong) {
     for (const Constraint* constraint : sample.drawing.constraints()) {
         left.push_back(constraint->kind());
     }
-    EXPECT_EQ(left, std::vector<ConstraintKind>{ConstraintKind::EqualLength});
+    EXPECT_EQ(left, std::vector<ConstraintKind>{ConstraintKind::equalLength});
     EXPECT_EQ(sample.b->constraints().size(), 1u);
     EXPECT_EQ(sample.c->constraints().size(), 1u);
     // A line that is not part of the drawing (the removed one is gone, so a

@@ -224,8 +224,8 @@ TEST(SpatialIndex, TellsWhereDrawnObjectsWereAndAreWhenTheyChange) {
     ASSERT_EQ(heard.boxes.size(), 2u);
     EXPECT_EQ(heard.boxes[0], SpatialIndex::footprintBox(*a));
     // A joint's marker, but not an equal length, which draws nothing.
-    auto* joint = drawing.addConstraint(makeConstraint(ConstraintKind::Connection, a, b, 3));
-    drawing.addConstraint(makeConstraint(ConstraintKind::EqualLength, a, b, 0));
+    auto* joint = drawing.addConstraint(makeConstraint(ConstraintKind::connection, a, b, 3));
+    drawing.addConstraint(makeConstraint(ConstraintKind::equalLength, a, b, 0));
     ASSERT_EQ(heard.boxes.size(), 3u);
     EXPECT_EQ(heard.boxes[2], SpatialIndex::footprintBox(*joint));
 

@@ -10,7 +10,7 @@ namespace {
 void fill(Drawing& drawing, int count) {
     for (int i = 0; i < count; ++i) {
         Line* line = drawing.addLine(drawing.makeLine({0, 2 * i}, {50, 2 * i}));
-        drawing.addConstraint(makeConstraint(ConstraintKind::Horizontal, line, nullptr, 0));
+        drawing.addConstraint(makeConstraint(ConstraintKind::horizontal, line, nullptr, 0));
     }
 }
 
@@ -44,7 +44,7 @@ TEST(UndoHistory, RenumberedLinesKeepTheirPlaceAndConstraints) {
     middle->translate({0, 7});
     drawing.removeLine(lineAt(drawing, 0));
     Line* added = drawing.addLine(drawing.makeLine({5, 5}, {5, 60}));
-    drawing.addConstraint(makeConstraint(ConstraintKind::Vertical, added, nullptr, 0));
+    drawing.addConstraint(makeConstraint(ConstraintKind::vertical, added, nullptr, 0));
     ASSERT_TRUE(history.record());
     const DrawingState after = drawing.state();
 

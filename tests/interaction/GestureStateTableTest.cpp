@@ -5,7 +5,7 @@
 namespace orlek::test {
 namespace {
 
-enum class Event { LeftPress, RightPress, LeftRelease, RightRelease, Motion };
+enum class Event { leftPress, rightPress, leftRelease, rightRelease, motion };
 
 struct Row {
     const char* name;
@@ -29,74 +29,74 @@ constexpr Point motionTarget{210, 102};
 
 const Row rows[] = {
     // idle
-    {"idle left press starts a stroke", PenState::idle, Event::LeftPress, 1, PenState::drawing,
-     false, 2, 1, 0},
-    {"idle left triple click is a plain press", PenState::idle, Event::LeftPress, 3,
-     PenState::drawing, false, 2, 1, 0},
-    {"idle right press starts dragging", PenState::idle, Event::RightPress, 1, PenState::dragging,
-     false, 0, 0, 1},
-    {"idle right triple click is a plain press", PenState::idle, Event::RightPress, 3,
-     PenState::dragging, false, 0, 0, 1},
-    {"idle left double click only marks", PenState::idle, Event::LeftPress, 2, PenState::idle, true,
-     0, 0, 0},
-    {"idle right double click marks and repaints", PenState::idle, Event::RightPress, 2,
-     PenState::idle, true, 1, 1, 0},
-    {"idle left release is ignored", PenState::idle, Event::LeftRelease, 0, PenState::idle, false,
-     0, 0, 0},
-    {"idle right release is ignored", PenState::idle, Event::RightRelease, 0, PenState::idle, false,
-     0, 0, 0},
+    {"idle left press starts a stroke", PenState::Mode::idle, Event::leftPress, 1,
+     PenState::Mode::drawing, false, 2, 1, 0},
+    {"idle left triple click is a plain press", PenState::Mode::idle, Event::leftPress, 3,
+     PenState::Mode::drawing, false, 2, 1, 0},
+    {"idle right press starts dragging", PenState::Mode::idle, Event::rightPress, 1,
+     PenState::Mode::dragging, false, 0, 0, 1},
+    {"idle right triple click is a plain press", PenState::Mode::idle, Event::rightPress, 3,
+     PenState::Mode::dragging, false, 0, 0, 1},
+    {"idle left double click only marks", PenState::Mode::idle, Event::leftPress, 2,
+     PenState::Mode::idle, true, 0, 0, 0},
+    {"idle right double click marks and repaints", PenState::Mode::idle, Event::rightPress, 2,
+     PenState::Mode::idle, true, 1, 1, 0},
+    {"idle left release is ignored", PenState::Mode::idle, Event::leftRelease, 0,
+     PenState::Mode::idle, false, 0, 0, 0},
+    {"idle right release is ignored", PenState::Mode::idle, Event::rightRelease, 0,
+     PenState::Mode::idle, false, 0, 0, 0},
     // drawing
-    {"drawing motion draws a piece", PenState::drawing, Event::Motion, 0, PenState::drawing, false,
-     1, 0, 0},
-    {"drawing left release ends the stroke", PenState::drawing, Event::LeftRelease, 0,
-     PenState::idle, false, 2, 1, 0},
-    {"drawing right press is ignored", PenState::drawing, Event::RightPress, 1, PenState::drawing,
-     false, 0, 0, 0},
-    {"drawing right release is ignored", PenState::drawing, Event::RightRelease, 0,
-     PenState::drawing, false, 0, 0, 0},
-    {"drawing left double click is ignored", PenState::drawing, Event::LeftPress, 2,
-     PenState::drawing, false, 0, 0, 0},
-    {"drawing right double click is ignored", PenState::drawing, Event::RightPress, 2,
-     PenState::drawing, false, 0, 0, 0},
+    {"drawing motion draws a piece", PenState::Mode::drawing, Event::motion, 0,
+     PenState::Mode::drawing, false, 1, 0, 0},
+    {"drawing left release ends the stroke", PenState::Mode::drawing, Event::leftRelease, 0,
+     PenState::Mode::idle, false, 2, 1, 0},
+    {"drawing right press is ignored", PenState::Mode::drawing, Event::rightPress, 1,
+     PenState::Mode::drawing, false, 0, 0, 0},
+    {"drawing right release is ignored", PenState::Mode::drawing, Event::rightRelease, 0,
+     PenState::Mode::drawing, false, 0, 0, 0},
+    {"drawing left double click is ignored", PenState::Mode::drawing, Event::leftPress, 2,
+     PenState::Mode::drawing, false, 0, 0, 0},
+    {"drawing right double click is ignored", PenState::Mode::drawing, Event::rightPress, 2,
+     PenState::Mode::drawing, false, 0, 0, 0},
     // dragging
-    {"dragging motion drags and repaints", PenState::dragging, Event::Motion, 0, PenState::dragging,
-     false, 1, 1, 0},
-    {"dragging right release ends the drag", PenState::dragging, Event::RightRelease, 0,
-     PenState::idle, false, 1, 1, 0},
-    {"dragging left press is ignored", PenState::dragging, Event::LeftPress, 1, PenState::dragging,
-     false, 0, 0, 0},
-    {"dragging left release is ignored", PenState::dragging, Event::LeftRelease, 0,
-     PenState::dragging, false, 0, 0, 0},
-    {"dragging left double click is ignored", PenState::dragging, Event::LeftPress, 2,
-     PenState::dragging, false, 0, 0, 0},
-    {"dragging right double click is ignored", PenState::dragging, Event::RightPress, 2,
-     PenState::dragging, false, 0, 0, 0},
+    {"dragging motion drags and repaints", PenState::Mode::dragging, Event::motion, 0,
+     PenState::Mode::dragging, false, 1, 1, 0},
+    {"dragging right release ends the drag", PenState::Mode::dragging, Event::rightRelease, 0,
+     PenState::Mode::idle, false, 1, 1, 0},
+    {"dragging left press is ignored", PenState::Mode::dragging, Event::leftPress, 1,
+     PenState::Mode::dragging, false, 0, 0, 0},
+    {"dragging left release is ignored", PenState::Mode::dragging, Event::leftRelease, 0,
+     PenState::Mode::dragging, false, 0, 0, 0},
+    {"dragging left double click is ignored", PenState::Mode::dragging, Event::leftPress, 2,
+     PenState::Mode::dragging, false, 0, 0, 0},
+    {"dragging right double click is ignored", PenState::Mode::dragging, Event::rightPress, 2,
+     PenState::Mode::dragging, false, 0, 0, 0},
 };
 
 // Each row runs on a controller of its own.
 class RowRig : public ControllerRig {
   public:
     void enter(PenState::Mode state) {
-        if (state == PenState::drawing) controller.leftButtonPress(drawStart, 1);
-        if (state == PenState::dragging) controller.rightButtonPress(onLine, 1);
+        if (state == PenState::Mode::drawing) controller.leftButtonPress(drawStart, 1);
+        if (state == PenState::Mode::dragging) controller.rightButtonPress(onLine, 1);
         forgetOutput();
     }
 
     void fire(Event event, int clickCount) {
         switch (event) {
-            case Event::LeftPress:
+            case Event::leftPress:
                 controller.leftButtonPress(emptySpot, clickCount);
                 break;
-            case Event::RightPress:
+            case Event::rightPress:
                 controller.rightButtonPress(emptySpot, clickCount);
                 break;
-            case Event::LeftRelease:
+            case Event::leftRelease:
                 controller.leftRelease(emptySpot);
                 break;
-            case Event::RightRelease:
+            case Event::rightRelease:
                 controller.rightRelease(emptySpot);
                 break;
-            case Event::Motion:
+            case Event::motion:
                 controller.motion(motionTarget);
                 break;
         }
@@ -116,21 +116,21 @@ TEST(GestureStateTable, EveryRowMovesToItsStateWithItsAction) {
 
         const PenState& pen = controller.pen();
         EXPECT_EQ(pen.mode, row.to);
-        EXPECT_EQ(pen.pressed, row.to != PenState::idle);
+        EXPECT_EQ(pen.pressed(), row.to != PenState::Mode::idle);
         EXPECT_EQ(pen.doubleClicked, row.doubleClicked);
         EXPECT_EQ(static_cast<int>(rig.canvas.steps().size()), row.steps);
         EXPECT_EQ(rig.repaintCount(), row.repaints);
         EXPECT_EQ(rig.traceCount("desni klik"), row.rightPressTraces);
-        EXPECT_EQ(controller.stroke() != nullptr, row.to == PenState::drawing);
-        if (row.to != PenState::dragging) {
+        EXPECT_EQ(controller.stroke() != nullptr, row.to == PenState::Mode::drawing);
+        if (row.to != PenState::Mode::dragging) {
             EXPECT_EQ(pen.draggedLine, nullptr);
             EXPECT_EQ(pen.selectedConstraint, nullptr);
         }
         // An ignored press must not have swallowed the gesture's own end.
-        if (row.to == PenState::drawing) controller.leftRelease(emptySpot);
-        if (row.to == PenState::dragging) controller.rightRelease(emptySpot);
-        EXPECT_EQ(controller.pen().mode, PenState::idle);
-        EXPECT_FALSE(controller.pen().pressed);
+        if (row.to == PenState::Mode::drawing) controller.leftRelease(emptySpot);
+        if (row.to == PenState::Mode::dragging) controller.rightRelease(emptySpot);
+        EXPECT_EQ(controller.pen().mode, PenState::Mode::idle);
+        EXPECT_FALSE(controller.pen().pressed());
         // The line the row started with is still the drawing's first.
         EXPECT_EQ(controller.drawing().lines().front(), fixtureLine);
     }

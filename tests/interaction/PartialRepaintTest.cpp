@@ -369,7 +369,7 @@ class Session {
     void pickMarker() {
         std::vector<const ConnectionConstraint*> joints;
         for (const Constraint* c : partial_.drawing().constraints()) {
-            if (c->kind() == ConstraintKind::Connection) {
+            if (c->kind() == ConstraintKind::connection) {
                 joints.push_back(static_cast<const ConnectionConstraint*>(c));
             }
         }

@@ -120,7 +120,7 @@ TEST_F(ControllerTest, LeftDoubleClickMakesNoSecondStroke) {
     // The next single press clears the mark and draws again.
     controller.leftButtonPress({60, 60}, 1);
     EXPECT_FALSE(controller.pen().doubleClicked);
-    EXPECT_EQ(controller.pen().mode, PenState::drawing);
+    EXPECT_EQ(controller.pen().mode, PenState::Mode::drawing);
 }
 
 // ---- right button: picking ---------------------------------------------------
@@ -137,7 +137,7 @@ TEST_F(ControllerTest, RightPressOnEmptyCanvasTracesButDoesNotRepaint) {
     // The line selection and the line text button stay as they were.
     EXPECT_TRUE(line->isSelected());
     EXPECT_TRUE(button.isEnabled());
-    EXPECT_EQ(controller.pen().mode, PenState::dragging);
+    EXPECT_EQ(controller.pen().mode, PenState::Mode::dragging);
 }
 
 TEST_F(ControllerTest, RightPressSelectsOnlyTheFirstLineNearAndEnablesLineText) {
@@ -250,7 +250,7 @@ TEST_F(ControllerTest, RightDoubleClickRemovesTheLineWithItsConstraints) {
     EXPECT_EQ(canvas.steps().size(), 1u);
     EXPECT_TRUE(isRepaint(canvas.lastStep()));
     EXPECT_TRUE(trace.lines().empty());
-    EXPECT_EQ(controller.pen().mode, PenState::idle);
+    EXPECT_EQ(controller.pen().mode, PenState::Mode::idle);
     // The button is left as it was; the line text command copes (see LineTextEditing).
     EXPECT_TRUE(button.isEnabled());
 }
@@ -273,7 +273,7 @@ TEST_F(ControllerTest, DoubleClickDuringADragNeitherDeletesNorStrandsTheGesture)
     controller.motion({205, 100});
     EXPECT_EQ(line->p1(), Point(105, 100));
     controller.rightRelease({205, 100});
-    EXPECT_EQ(controller.pen().mode, PenState::idle);
+    EXPECT_EQ(controller.pen().mode, PenState::Mode::idle);
 }
 
 // ---- constraint markers ------------------------------------------------------
@@ -307,7 +307,7 @@ class MarkerTest : public ControllerTest {
     int connectionCount() const {
         return static_cast<int>(std::count_if(
             controller.drawing().constraints().begin(), controller.drawing().constraints().end(),
-            [](const Constraint* c) { return c->kind() == ConstraintKind::Connection; }));
+            [](const Constraint* c) { return c->kind() == ConstraintKind::connection; }));
     }
     int listedOn(const Line* line) const {
         return static_cast<int>(
@@ -560,7 +560,7 @@ TEST_F(ControllerTest, ClearScreenDuringAGestureLeavesNothingDangling) {
         } else {
             controller.rightRelease(end);
         }
-        EXPECT_EQ(controller.pen().mode, PenState::idle);
+        EXPECT_EQ(controller.pen().mode, PenState::Mode::idle);
         EXPECT_EQ(controller.stroke(), nullptr);
         EXPECT_EQ(controller.scene().lastMoved(), nullptr);
         // A right gesture's objects are gone and nothing new appeared.

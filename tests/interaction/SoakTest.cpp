@@ -276,7 +276,7 @@ class RestlessUser {
             // Anywhere an X event can point, but not while a stroke records:
             // a real pointer stays on the screen, and a 30,000-pixel stroke
             // is a study of its own (see the long strokes benchmark).
-            const bool drawing = controller_.pen().mode == PenState::drawing;
+            const bool drawing = controller_.pen().mode == PenState::Mode::drawing;
             const Point far{uniform(-32768, 32767), uniform(-32768, 32767)};
             const Point p = drawing              ? near(controller_.pen().currentPoint, 40)
                             : uniform(0, 3) == 0 ? far
@@ -360,7 +360,7 @@ class RestlessUser {
     const ConnectionConstraint* anyJoint() {
         std::vector<const ConnectionConstraint*> joints;
         for (const Constraint* c : controller_.drawing().constraints()) {
-            if (c->kind() == ConstraintKind::Connection) {
+            if (c->kind() == ConstraintKind::connection) {
                 joints.push_back(static_cast<const ConnectionConstraint*>(c));
             }
         }

@@ -47,7 +47,7 @@ TEST_F(ControllerTest, ASecondStrokeJoinsTheFirstAndItsMarkerCanBeRemoved) {
     ASSERT_EQ(controller.drawing().lines().size(), 2u);
     const ConnectionConstraint* joint = nullptr;
     for (const Constraint* c : controller.drawing().constraints()) {
-        if (c->kind() == ConstraintKind::Connection) {
+        if (c->kind() == ConstraintKind::connection) {
             joint = static_cast<const ConnectionConstraint*>(c);
         }
     }
@@ -62,7 +62,7 @@ TEST_F(ControllerTest, ASecondStrokeJoinsTheFirstAndItsMarkerCanBeRemoved) {
     controller.rightRelease(onRing);
     EXPECT_EQ(controller.drawing().constraints().size(), before - 1);
     for (const Constraint* c : controller.drawing().constraints()) {
-        EXPECT_NE(c->kind(), ConstraintKind::Connection);
+        EXPECT_NE(c->kind(), ConstraintKind::connection);
     }
     EXPECT_EQ(traceCount("desni klik"), 1);
 }

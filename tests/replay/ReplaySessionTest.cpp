@@ -80,7 +80,7 @@ TEST(ReplaySession, DeliversEventsAsTheMainWindowDoes) {
         session.playAll(parsed(step.events).events);
         EXPECT_EQ(session.controller().drawing().lines().size(), step.lines);
         EXPECT_EQ(session.controller().constraintsShown(), step.shown);
-        EXPECT_FALSE(session.controller().pen().pressed);
+        EXPECT_FALSE(session.controller().pen().pressed());
     }
 }
 
@@ -102,7 +102,7 @@ TEST(ReplaySession, TuneSetsTheSwitchesForTheNextStroke) {
     const auto joints = [](const SketchController& controller) {
         int count = 0;
         for (const Constraint* c : controller.drawing().constraints()) {
-            count += c->kind() == ConstraintKind::Connection ? 1 : 0;
+            count += c->kind() == ConstraintKind::connection ? 1 : 0;
         }
         return count;
     };

@@ -12,8 +12,8 @@ TEST_F(SceneTest, AStrokeTouchingAFigureOnlyWithItsLastLineIsRelatedWithinItself
         stroke({{{0, 300}, {100, 300}}, {{100, 300}, {100, 200}}, {{100, 200}, {298, 103}}});
     EXPECT_TRUE(matchesGoldenLines("scene/stroke_touching_only_with_last_line.trace", traced()));
     using K = ConstraintKind;
-    EXPECT_EQ(drawingKinds(), (std::vector{K::Horizontal, K::Connection, K::EqualLength,
-                                           K::Vertical, K::Connection}));
+    EXPECT_EQ(drawingKinds(), (std::vector{K::horizontal, K::connection, K::equalLength,
+                                           K::vertical, K::connection}));
     EXPECT_TRUE(post->constraints().empty());
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(*std::next(lines.begin()), made[0]);
@@ -36,7 +36,7 @@ TEST_F(SceneTest, AStrokeTouchingAFigureWithItsFirstLineIsSnappedOntoIt) {
     EXPECT_EQ(post->p2(), Point(300, 100));
     // The post is joined to the first line, and of equal length with the others.
     using K = ConstraintKind;
-    EXPECT_EQ(kindsOf(post), (std::vector{K::Connection, K::EqualLength, K::EqualLength}));
+    EXPECT_EQ(kindsOf(post), (std::vector{K::connection, K::equalLength, K::equalLength}));
     // Every constraint's newer line has been beautified.
     for (const Constraint* c : constraints) EXPECT_EQ(c->applied, 1);
     expectAtRest();
@@ -51,9 +51,9 @@ TEST_F(SceneTest, AOneLineStrokeTouchingNothingIsComparedWithEveryLine) {
                      "popravljamo na horizontalo!", "delam poravnavo na nacin 0"}));
     using K = ConstraintKind;
     EXPECT_EQ(kindsOf(made[0]),
-              (std::vector{K::Horizontal, K::Parallel, K::EqualLength, K::EqualLength}));
-    EXPECT_EQ(kindsOf(far), (std::vector{K::EqualLength}));
-    EXPECT_EQ(kindsOf(near), (std::vector{K::Parallel, K::EqualLength}));
+              (std::vector{K::horizontal, K::parallel, K::equalLength, K::equalLength}));
+    EXPECT_EQ(kindsOf(far), (std::vector{K::equalLength}));
+    EXPECT_EQ(kindsOf(near), (std::vector{K::parallel, K::equalLength}));
     expectAtRest();
 }
 
@@ -63,7 +63,7 @@ TEST_F(SceneTest, AStrokeTouchingAFigureIsNotComparedWithLinesOutsideIt) {
     const auto first = stroke({{{100, 0}, {100, 100}}});
     EXPECT_TRUE(outside->constraints().empty());
     using K = ConstraintKind;
-    EXPECT_EQ(kindsOf(first[0]), (std::vector{K::Vertical, K::Connection, K::EqualLength}));
+    EXPECT_EQ(kindsOf(first[0]), (std::vector{K::vertical, K::connection, K::equalLength}));
 
     // The second stroke touches the first one's end: compared with the whole
     // figure, which now holds the first stroke too, each line once.
@@ -73,11 +73,11 @@ TEST_F(SceneTest, AStrokeTouchingAFigureIsNotComparedWithLinesOutsideIt) {
     std::vector<std::pair<K, const Line*>> relations;
     for (const Constraint* c : second[0]->constraints())
         relations.emplace_back(c->kind(), c->lineA());
-    EXPECT_EQ(relations, (std::vector<std::pair<K, const Line*>>{{K::Horizontal, second[0]},
-                                                                 {K::Connection, first[0]},
-                                                                 {K::EqualLength, first[0]},
-                                                                 {K::Parallel, base},
-                                                                 {K::EqualLength, base}}));
+    EXPECT_EQ(relations, (std::vector<std::pair<K, const Line*>>{{K::horizontal, second[0]},
+                                                                 {K::connection, first[0]},
+                                                                 {K::equalLength, first[0]},
+                                                                 {K::parallel, base},
+                                                                 {K::equalLength, base}}));
     EXPECT_EQ(traced().front(), "ugotovili smo, da sta crti 3 in 7 staknjeni v T2 in T1");
     expectAtRest();
 }
@@ -186,7 +186,7 @@ TEST_F(ClosedFigure, GivenUpConstraintsClearedWithTheDrawingAreNotLookedFor) {
     scene.reviseAfterDrag();
     for (const Constraint* c : constraints) EXPECT_EQ(c->invalid, 0) << c->serialId();
     // Related again to b only: joined, and of nearly equal length.
-    EXPECT_EQ(kindsOf(a), (std::vector{ConstraintKind::Connection, ConstraintKind::EqualLength}));
+    EXPECT_EQ(kindsOf(a), (std::vector{ConstraintKind::connection, ConstraintKind::equalLength}));
     EXPECT_EQ(constraints.size(), 2u);
     expectAtRest();
 }

@@ -148,22 +148,17 @@ TEST(PenInvariants, ReportInconsistentGestureState) {
         {"idle", [](PenState&, Sample&) {}, {}},
         {"dragging a line",
          [](PenState& p, Sample& d) {
-             p.pressed = true;
-             p.mode = PenState::dragging;
+             p.mode = PenState::Mode::dragging;
              p.draggedLine = d.a;
              p.draggedEnd = 2;
          },
          {}},
-        {"pressed while idle",
-         [](PenState& p, Sample&) { p.pressed = true; },
-         {"the pen is pressed while idle"}},
-        {"drawing without press",
-         [](PenState& p, Sample&) { p.mode = PenState::drawing; },
-         {"the pen is not pressed during a gesture"}},
+        {"unknown mode",
+         [](PenState& p, Sample&) { p.mode = static_cast<PenState::Mode>(3); },
+         {"the pen is in an unknown mode"}},
         {"both picks",
          [](PenState& p, Sample& d) {
-             p.pressed = true;
-             p.mode = PenState::dragging;
+             p.mode = PenState::Mode::dragging;
              p.draggedLine = d.a;
              p.selectedConstraint = d.joint;
          },
@@ -173,16 +168,14 @@ TEST(PenInvariants, ReportInconsistentGestureState) {
          {"a line is picked outside a drag"}},
         {"dragged line cleared away",
          [&](PenState& p, Sample& d) {
-             p.pressed = true;
-             p.mode = PenState::dragging;
+             p.mode = PenState::Mode::dragging;
              stray = d.drawing.makeLine({5, 5}, {9, 9});
              p.draggedLine = stray.get();
          },
          {"the dragged line is not in the drawing"}},
         {"picked constraint removed",
          [](PenState& p, Sample& d) {
-             p.pressed = true;
-             p.mode = PenState::dragging;
+             p.mode = PenState::Mode::dragging;
              p.selectedConstraint = d.equal;
              d.scene.unregisterConstraint(d.equal);
          },

@@ -52,11 +52,11 @@ class LongStrokeTest : public SceneTest {
                 if (onlyTouching && !touches) continue;
                 std::vector<ConstraintKind> kinds;
                 if (scene.findConnection(copies[i], copies[j], Scene::connectionTolerance) > 0)
-                    kinds.push_back(ConstraintKind::Connection);
+                    kinds.push_back(ConstraintKind::connection);
                 if (scene.looksParallel(copies[i], copies[j], Scene::parallelTolerance))
-                    kinds.push_back(ConstraintKind::Parallel);
+                    kinds.push_back(ConstraintKind::parallel);
                 if (scene.similarLength(copies[i], copies[j], Scene::strokeEqualLengthTolerance))
-                    kinds.push_back(ConstraintKind::EqualLength);
+                    kinds.push_back(ConstraintKind::equalLength);
                 if (!kinds.empty()) expected[{i, j}] = kinds;
             }
         }

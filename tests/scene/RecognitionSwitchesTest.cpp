@@ -83,12 +83,12 @@ TEST_P(EachSwitch, OffRemovesOnlyItsKind) {
 INSTANTIATE_TEST_SUITE_P(
     Kinds, EachSwitch,
     ::testing::Values(
-        SwitchCase{"joints", &RecognitionSwitches::joints, {ConstraintKind::Connection}},
+        SwitchCase{"joints", &RecognitionSwitches::joints, {ConstraintKind::connection}},
         SwitchCase{"axes",
                    &RecognitionSwitches::axes,
-                   {ConstraintKind::Horizontal, ConstraintKind::Vertical}},
-        SwitchCase{"parallels", &RecognitionSwitches::parallels, {ConstraintKind::Parallel}},
-        SwitchCase{"lengths", &RecognitionSwitches::lengths, {ConstraintKind::EqualLength}}),
+                   {ConstraintKind::horizontal, ConstraintKind::vertical}},
+        SwitchCase{"parallels", &RecognitionSwitches::parallels, {ConstraintKind::parallel}},
+        SwitchCase{"lengths", &RecognitionSwitches::lengths, {ConstraintKind::equalLength}}),
     [](const ::testing::TestParamInfo<SwitchCase>& param) { return param.param.name; });
 
 TEST_F(SwitchesTest, AKindSwitchedOffIsNotEnforcedOnLaterStrokes) {
@@ -120,7 +120,7 @@ TEST_F(SwitchesTest, RefinedModeJoinsAStrokeThatClosesOnItselfLastToFirst) {
         stroke({{{100, 100}, {200, 100}}, {{200, 100}, {150, 180}}, {{150, 180}, {100, 100}}});
     bool closing = false;
     for (const Constraint* c : made.back()->constraints()) {
-        closing = closing || (c->kind() == ConstraintKind::Connection &&
+        closing = closing || (c->kind() == ConstraintKind::connection &&
                               c->otherLine(made.back()) == made.front());
     }
     EXPECT_TRUE(closing);
@@ -131,7 +131,7 @@ TEST_F(SwitchesTest, WithJointsOffRefinedModeMakesNoClosingJoint) {
     switches.refined = true;
     switches.joints = false;
     stroke({{{100, 100}, {200, 100}}, {{200, 100}, {150, 180}}, {{150, 180}, {100, 100}}});
-    EXPECT_EQ(countByKind()[static_cast<std::size_t>(ConstraintKind::Connection)], 0);
+    EXPECT_EQ(countByKind()[static_cast<std::size_t>(ConstraintKind::connection)], 0);
 }
 
 }  // namespace

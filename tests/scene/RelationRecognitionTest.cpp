@@ -64,13 +64,13 @@ struct StraightCase {
 TEST_F(SceneTest, OneFreshLineIsMarkedHorizontalOrVerticalByStrictAngleRules) {
     using K = ConstraintKind;
     const StraightCase cases[] = {
-        {{0, 0}, {100, 0}, {"", "Angle: 0", "Horizontal!"}, {K::Horizontal}},
-        {{0, 0}, {100, 17}, {"", "Angle: 9.64805", "Horizontal!"}, {K::Horizontal}},
-        {{0, 0}, {100, -17}, {"", "Angle: -9.64805", "Horizontal!"}, {K::Horizontal}},
+        {{0, 0}, {100, 0}, {"", "Angle: 0", "Horizontal!"}, {K::horizontal}},
+        {{0, 0}, {100, 17}, {"", "Angle: 9.64805", "Horizontal!"}, {K::horizontal}},
+        {{0, 0}, {100, -17}, {"", "Angle: -9.64805", "Horizontal!"}, {K::horizontal}},
         {{0, 0}, {100, 18}, {"", "Angle: 10.204"}, {}},
         {{0, 0}, {18, 100}, {"", "Angle: 79.7961"}, {}},
-        {{0, 0}, {17, 100}, {"", "Angle: 80.352", "Vertical!"}, {K::Vertical}},
-        {{5, 100}, {5, 0}, {"", "Angle: 90", "Vertical!"}, {K::Vertical}},
+        {{0, 0}, {17, 100}, {"", "Angle: 80.352", "Vertical!"}, {K::vertical}},
+        {{5, 100}, {5, 0}, {"", "Angle: 90", "Vertical!"}, {K::vertical}},
         {{0, 0}, {10, 10}, {"", "Angle: 45"}, {}},
         // So steep that the angle folds to -180: neither.
         {{0, 0}, {1, 1000000}, {"", "Angle: -180"}, {}},
@@ -134,7 +134,7 @@ TEST_F(SceneTest, EqualLengthLimitIsTwentyAgainstExistingLinesAndThirtyWithinASt
         Line older({0, 0}, {100, 0});
         Line fresh({500, 0}, {500, static_cast<int>(c.otherLength)});
         scene.recognizeRelations(std::vector<Line*>{&older}, {&fresh});
-        EXPECT_EQ(hasKind(&fresh, ConstraintKind::EqualLength), c.equal);
+        EXPECT_EQ(hasKind(&fresh, ConstraintKind::equalLength), c.equal);
         scene.removeLine(&fresh);
     }
     const LengthCase withinStroke[] = {{129, true}, {130, false}};
@@ -143,7 +143,7 @@ TEST_F(SceneTest, EqualLengthLimitIsTwentyAgainstExistingLinesAndThirtyWithinASt
         Line first({0, 0}, {100, 0});
         Line second({500, 0}, {500, static_cast<int>(c.otherLength)});
         scene.recognizeRelations(std::vector<Line*>{}, {&first, &second});
-        EXPECT_EQ(hasKind(&second, ConstraintKind::EqualLength), c.equal);
+        EXPECT_EQ(hasKind(&second, ConstraintKind::equalLength), c.equal);
         scene.removeLine(&first);
         scene.removeLine(&second);
     }
@@ -155,7 +155,7 @@ TEST_F(SceneTest, ANearlyVerticalFreshLineGetsNoParallelButTheTestStillTakesIds)
     scene.recognizeRelations(lines, {fresh.get()});
     // Vertical 3, the parallel test's connectors 4 and 5, equal length 6.
     EXPECT_EQ(traced(), (Lines{"", "Angle: 90", "Vertical!"}));
-    ASSERT_EQ(drawingKinds(), (std::vector{ConstraintKind::Vertical, ConstraintKind::EqualLength}));
+    ASSERT_EQ(drawingKinds(), (std::vector{ConstraintKind::vertical, ConstraintKind::equalLength}));
     EXPECT_EQ(constraints.back()->serialId(), 6);
     EXPECT_EQ(constraints.back()->lineA(), older);
     EXPECT_EQ(constraints.back()->lineB(), fresh.get());
@@ -171,8 +171,8 @@ TEST_F(SceneTest, OneFreshLineMeetingOneLineAndParallelToAnotherTracesInListOrde
               (Lines{"", "Angle: -0.572939", "Horizontal!",
                      "ugotovili smo, da sta crti 1 in 3 staknjeni v T1 in T1", "Parallel!"}));
     using K = ConstraintKind;
-    EXPECT_EQ(kindsOf(fresh.get()), (std::vector{K::Horizontal, K::Connection, K::EqualLength,
-                                                 K::Parallel, K::EqualLength}));
+    EXPECT_EQ(kindsOf(fresh.get()), (std::vector{K::horizontal, K::connection, K::equalLength,
+                                                 K::parallel, K::equalLength}));
     EXPECT_EQ(constraints.back()->lineA(), parallel);
     EXPECT_EQ(constraints.front()->lineA(), fresh.get());
     EXPECT_EQ((*std::next(constraints.begin()))->lineA(), joined);
@@ -187,7 +187,7 @@ TEST_F(SceneTest, LinesOfOneStrokeAreComparedAmongThemselvesOnly) {
     EXPECT_EQ(traced(), (Lines{"Angle: 0", "Angle: 0"}));
     using K = ConstraintKind;
     EXPECT_EQ(drawingKinds(),
-              (std::vector{K::Horizontal, K::Parallel, K::EqualLength, K::Horizontal}));
+              (std::vector{K::horizontal, K::parallel, K::equalLength, K::horizontal}));
     for (const Constraint* c : constraints)
         EXPECT_EQ(c->lineA(), c == constraints.back() ? &lower : &upper);
     scene.removeLine(&upper);

@@ -19,12 +19,12 @@ TEST_F(SceneTest, RegisteringAppendsAndAttachesAndUnregisteringUndoesBothWithout
     Constraint* joint = connect(a, b, 3);
     Constraint* level = relate<HorizontalConstraint>(a);
     EXPECT_EQ(drawingKinds(),
-              (std::vector{ConstraintKind::Connection, ConstraintKind::Horizontal}));
+              (std::vector{ConstraintKind::connection, ConstraintKind::horizontal}));
     EXPECT_TRUE(lists(a, joint) && lists(b, joint) && lists(a, level));
 
     scene.unregisterConstraint(joint);
-    EXPECT_EQ(drawingKinds(), (std::vector{ConstraintKind::Horizontal}));
-    EXPECT_EQ(kindsOf(a), (std::vector{ConstraintKind::Horizontal}));
+    EXPECT_EQ(drawingKinds(), (std::vector{ConstraintKind::horizontal}));
+    EXPECT_EQ(kindsOf(a), (std::vector{ConstraintKind::horizontal}));
     EXPECT_TRUE(b->constraints().empty());
     EXPECT_EQ(a->p2(), Point(100, 0));
     EXPECT_EQ(b->p1(), Point(100, 0));
@@ -46,8 +46,8 @@ TEST_F(SceneTest, RemovingALineTakesOutAllItsConstraintsAndLeavesTheOthersInPlac
     EXPECT_EQ(lines.front(), joined);
     ASSERT_EQ(constraints.size(), 1u);
     EXPECT_EQ(constraints.front(), keep);
-    EXPECT_EQ(kindsOf(joined), (std::vector{ConstraintKind::EqualLength}));
-    EXPECT_EQ(kindsOf(parallel), (std::vector{ConstraintKind::EqualLength}));
+    EXPECT_EQ(kindsOf(joined), (std::vector{ConstraintKind::equalLength}));
+    EXPECT_EQ(kindsOf(parallel), (std::vector{ConstraintKind::equalLength}));
     EXPECT_EQ(joined->p1(), Point(100, 0));
     EXPECT_EQ(parallel->p1(), Point(0, 50));
 }
@@ -76,7 +76,7 @@ TEST_F(SceneTest, PurgeTakesOutEveryInvalidConstraintIncludingTwoInARow) {
 
     ASSERT_EQ(constraints.size(), 1u);
     EXPECT_EQ(constraints.front(), valid);
-    EXPECT_EQ(kindsOf(a), (std::vector{ConstraintKind::Horizontal}));
+    EXPECT_EQ(kindsOf(a), (std::vector{ConstraintKind::horizontal}));
     EXPECT_TRUE(b->constraints().empty());
 }
 
