@@ -39,12 +39,17 @@ class BufferedStdoutSink : public TraceSink {
     }
 };
 
+// Puts back the sink that was there before, not standard output: a caller
+// capturing the trace keeps capturing after the tool has run.
 class InstalledSink {
   public:
-    explicit InstalledSink(TraceSink& sink) { setTraceSink(&sink); }
-    ~InstalledSink() { setTraceSink(nullptr); }
+    explicit InstalledSink(TraceSink& sink) : previous_(currentTraceSink()) { setTraceSink(&sink); }
+    ~InstalledSink() { setTraceSink(&previous_); }
     InstalledSink(const InstalledSink&) = delete;
     InstalledSink& operator=(const InstalledSink&) = delete;
+
+  private:
+    TraceSink& previous_;
 };
 
 bool readAll(std::FILE* file, std::string& text) {
