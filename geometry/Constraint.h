@@ -48,7 +48,15 @@ class Constraint : public GraphicObject, public DrawingListHook<Constraint> {
     std::int32_t endpointOfObject(const GraphicObject* object) const;
     std::int32_t connectionType() const { return connectionType_; }
 
-    // Scratch marks of the scene (enforced, broken, seen by a walk).
+    // Marks the constraint enforced (1) or not (0); the drawing hears of it.
+    void setApplied(std::int32_t value) {
+        if (value == applied) return;
+        applied = value;
+        recordChanged();
+    }
+
+    // Scratch marks of the scene (enforced, broken, seen by a walk); applied
+    // is set through setApplied, invalid through Drawing::markInvalid.
     std::int32_t applied = 0;
     std::int32_t invalid = 0;
     std::int32_t visited = 0;

@@ -55,55 +55,117 @@ std::unique_ptr<Constraint> makeConstraint(ConstraintKind kind, Line* lineA, Lin
     return nullptr;
 }
 
-Drawing::Drawing() {
-    // Joints and parallels move their markers when they are drawn.
-    index_.setMarkerMoved([this](GraphicObject& marker) {
-        auto& constraint = static_cast<Constraint&>(marker);
-        noteChanged(constraint.serialId(), &constraint);
-    });
-}
-
 Drawing::~Drawing() {
     clear();
 }
 
-void Drawing::noteChanged(std::int32_t id, Constraint* now) {
-    if (changes_.everything) return;
-    changes_.ids[id] = now;
-    // Past this, walking the whole drawing costs less than the list.
-    if (changes_.ids.size() > 2 * constraints_.size() + 1024) {
-        changes_.everything = true;
-        changes_.ids.clear();
-    }
-}
-
-void Drawing::noteLineConstraints(const Line& line) {
-    for (Constraint* constraint : line.constraints()) {
-        if (contains(constraint)) noteChanged(constraint->serialId(), constraint);
-    }
-}
-
-Drawing::ConstraintChanges Drawing::takeConstraintChanges() {
-    ConstraintChanges taken = std::move(changes_);
-    changes_ = {};
-    return taken;
-}
-
-void Drawing::renumber(Line& line) {
-    line.serialId_ = takeSerialId();
-    noteLineConstraints(line);
-}
-
-void Drawing::markApplied(Constraint* constraint) {
-    constraint->applied = 1;
-    if (contains(constraint)) noteChanged(constraint->serialId(), constraint);
-}
-
 Line* Drawing::findLine(std::int32_t serialId) const {
-    for (Line* line : lines_) {
-        if (line->serialId() == serialId) return line;
+    const auto found = lineById_.find(serialId);
+    return found == lineById_.end() ? nullptr : found->second;
+}
+
+Constraint* Drawing::findConstraint(std::int32_t serialId) const {
+    const auto found = constraintById_.find(serialId);
+    return found == constraintById_.end() ? nullptr : found->second;
+}
+
+void Drawing::Logger::recordChanged(GraphicObject& object) {
+    const std::int32_t id = object.serialId();
+    if (drawing_.findLine(id) == &object) {
+        drawing_.noteLine(id);
+    } else if (drawing_.findConstraint(id) == &object) {
+        drawing_.noteConstraint(id);
     }
-    return nullptr;
+}
+
+void Drawing::listed(Line* line) {
+    lineById_[line->serialId()] = line;
+    line->setRecordObserver(&logger_);
+    noteLine(line->serialId());
+}
+
+void Drawing::listed(Constraint* constraint) {
+    constraintById_[constraint->serialId()] = constraint;
+    constraint->setRecordObserver(&logger_);
+    noteConstraint(constraint->serialId());
+}
+
+void Drawing::unlisted(Line* line) {
+    const auto found = lineById_.find(line->serialId());
+    if (found != lineById_.end() && found->second == line) lineById_.erase(found);
+    line->setRecordObserver(nullptr);
+    noteLine(line->serialId());
+}
+
+void Drawing::unlisted(Constraint* constraint) {
+    const auto found = constraintById_.find(constraint->serialId());
+    if (found != constraintById_.end() && found->second == constraint) {
+        constraintById_.erase(found);
+    }
+    constraint->setRecordObserver(nullptr);
+    noteConstraint(constraint->serialId());
+}
+
+namespace {
+
+// Keeps, for an id, the one the object had when the log began.
+void noteRename(std::unordered_map<std::int32_t, std::int32_t>& renamed, std::int32_t was,
+                std::int32_t now) {
+    std::int32_t first = was;
+    if (const auto found = renamed.find(was); found != renamed.end()) {
+        first = found->second;
+        renamed.erase(found);
+    }
+    renamed[now] = first;
+}
+
+}  // namespace
+
+void Drawing::renamed(GraphicObject& object, std::int32_t was) {
+    const std::int32_t now = object.serialId();
+    if (was == now) return;
+    if (const auto found = lineById_.find(was);
+        found != lineById_.end() && found->second == &object) {
+        Line* line = found->second;
+        lineById_.erase(found);
+        lineById_[now] = line;
+        if (logging_) {
+            noteRename(log_.renamedLines, was, now);
+            log_.lines.push_back(was);
+            log_.lines.push_back(now);
+            // Its constraints name it by id.
+            for (const Constraint* constraint : line->constraints()) {
+                log_.constraints.push_back(constraint->serialId());
+            }
+        }
+    } else if (const auto at = constraintById_.find(was);
+               at != constraintById_.end() && at->second == &object) {
+        Constraint* constraint = at->second;
+        constraintById_.erase(at);
+        constraintById_[now] = constraint;
+        if (logging_) {
+            noteRename(log_.renamedConstraints, was, now);
+            log_.constraints.push_back(was);
+            log_.constraints.push_back(now);
+        }
+    }
+}
+
+void Drawing::renumber(GraphicObject& object) {
+    const std::int32_t was = object.serialId_;
+    object.serialId_ = takeSerialId();
+    renamed(object, was);
+}
+
+void Drawing::keepLog(bool keep) {
+    logging_ = keep;
+    log_ = {};
+}
+
+DrawingLog Drawing::takeLog() {
+    DrawingLog taken = std::move(log_);
+    log_ = {};
+    return taken;
 }
 
 namespace {
@@ -174,6 +236,7 @@ Line* Drawing::addLine(std::unique_ptr<Line> line) {
     if (!line) return nullptr;
     Line* raw = lines_.append(std::move(line));
     index_.add(*raw);
+    listed(raw);
     return raw;
 }
 
@@ -186,6 +249,7 @@ Line* Drawing::addLine(const LineRecord& record, const Line* before) {
     line->setSelected(record.selected);
     Line* raw = lines_.insert(before, std::move(line));
     index_.add(*raw);
+    listed(raw);
     return raw;
 }
 
@@ -196,7 +260,7 @@ Constraint* Drawing::addConstraint(std::unique_ptr<Constraint> constraint) {
     Constraint* raw = constraints_.append(std::move(constraint));
     raw->attach();
     index_.add(*raw);
-    noteChanged(raw->serialId(), raw);
+    listed(raw);
     return raw;
 }
 
@@ -221,21 +285,22 @@ Constraint* Drawing::addConstraint(const ConstraintRecord& record, Line* lineA, 
         attachInOrder(raw);
     }
     index_.add(*raw);
-    noteChanged(raw->serialId(), raw);
+    listed(raw);
     return raw;
 }
 
 void Drawing::attachInOrder(Constraint* constraint) {
     // Each line lists its constraints in the drawing's order; one put back in
     // the middle goes before the first later one of the same line.
-    auto it = constraints_.begin();
-    while (*it != constraint) ++it;
-    const auto later = ++it;
     for (Line* line : {constraint->lineA(), constraint->lineB()}) {
         if (line == nullptr) continue;
         const Constraint* next = nullptr;
-        for (auto scan = later; scan != constraints_.end() && next == nullptr; ++scan) {
-            if ((*scan)->lineA() == line || (*scan)->lineB() == line) next = *scan;
+        for (const Constraint* listed : line->constraints()) {
+            if (listed != constraint && contains(listed) &&
+                listed->orderKey() > constraint->orderKey()) {
+                next = listed;
+                break;
+            }
         }
         line->addConstraint(constraint, next);
     }
@@ -252,7 +317,7 @@ void Drawing::removeConstraint(Constraint* constraint) {
     auto owned = constraints_.take(constraint);
     if (!owned) return;
     index_.remove(*owned);
-    noteChanged(owned->serialId(), nullptr);
+    unlisted(owned.get());
     if (owned->invalid == 1 && invalidCount_ > 0) --invalidCount_;
     owned->detach();
 }
@@ -267,15 +332,17 @@ void Drawing::removeLine(Line* line) {
             constraint->detach();  // attached without being added: never loop
         }
     }
-    if (contains(line)) index_.remove(*line);
+    if (contains(line)) {
+        index_.remove(*line);
+        unlisted(line);
+    }
     lines_.remove(line);
 }
 
 void Drawing::rewrite(Line& line, const LineRecord& record) {
-    if (line.serialId_ != record.serialId) {
-        line.serialId_ = record.serialId;
-        noteLineConstraints(line);
-    }
+    const std::int32_t was = line.serialId_;
+    line.serialId_ = record.serialId;
+    renamed(line, was);
     line.setEndpoint(1, record.p1);
     line.setEndpoint(2, record.p2);
     line.setColor(record.color);
@@ -284,11 +351,10 @@ void Drawing::rewrite(Line& line, const LineRecord& record) {
 }
 
 void Drawing::rewrite(Constraint& constraint, const ConstraintRecord& record) {
-    if (contains(&constraint)) {
-        if (constraint.serialId_ != record.serialId) noteChanged(constraint.serialId_, nullptr);
-        noteChanged(record.serialId, &constraint);
-    }
+    const std::int32_t was = constraint.serialId_;
     constraint.serialId_ = record.serialId;
+    renamed(constraint, was);
+    if (contains(&constraint)) noteConstraint(record.serialId);
     if (contains(&constraint) && constraint.invalid != record.invalid) {
         if (record.invalid == 1) {
             ++invalidCount_;
@@ -306,7 +372,16 @@ void Drawing::rewrite(Constraint& constraint, const ConstraintRecord& record) {
 }
 
 void Drawing::clear() {
-    changes_ = {true, {}};
+    if (logging_) {
+        log_.lines.reserve(log_.lines.size() + lines_.size());
+        log_.constraints.reserve(log_.constraints.size() + constraints_.size());
+        for (const Line* line : lines_) log_.lines.push_back(line->serialId());
+        for (const Constraint* constraint : constraints_) {
+            log_.constraints.push_back(constraint->serialId());
+        }
+    }
+    lineById_.clear();
+    constraintById_.clear();
     index_.clear();
     constraints_.clear();
     lines_.clear();
@@ -314,9 +389,11 @@ void Drawing::clear() {
 }
 
 void Drawing::markInvalid(Constraint* constraint) {
-    if (constraint->invalid != 1 && contains(constraint)) ++invalidCount_;
+    if (constraint->invalid != 1 && contains(constraint)) {
+        ++invalidCount_;
+        noteConstraint(constraint->serialId());
+    }
     constraint->invalid = 1;
-    if (contains(constraint)) noteChanged(constraint->serialId(), constraint);
 }
 
 DrawingState Drawing::state() const {

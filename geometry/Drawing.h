@@ -62,6 +62,20 @@ struct DrawingState {
 LineRecord recordOf(const Line& line);
 ConstraintRecord recordOf(const Constraint& constraint);
 
+// The objects whose records may differ from when the log was last taken, by
+// serial id: changed, added, removed or renumbered. An id may be listed more
+// than once, or for an object that is back as it was.
+struct DrawingLog {
+    std::vector<std::int32_t> lines;
+    std::vector<std::int32_t> constraints;
+    // Objects renumbered in place: their id now -> the id they had when the
+    // log began (both ids are listed above too).
+    std::unordered_map<std::int32_t, std::int32_t> renamedLines;
+    std::unordered_map<std::int32_t, std::int32_t> renamedConstraints;
+
+    bool empty() const { return lines.empty() && constraints.empty(); }
+};
+
 // The drawing: its lines in drawing order, its constraints in registration
 // order, and the serial ids of everything numbered in the session.
 //
@@ -80,7 +94,7 @@ ConstraintRecord recordOf(const Constraint& constraint);
 // record what a step changed rather than copy the drawing.
 class Drawing {
   public:
-    Drawing();
+    Drawing() = default;
     Drawing(const Drawing&) = delete;
     Drawing& operator=(const Drawing&) = delete;
     ~Drawing();
@@ -91,8 +105,9 @@ class Drawing {
     const DrawingList<Constraint>& constraints() const { return constraints_; }
     bool contains(const Line* line) const { return lines_.contains(line); }
     bool contains(const Constraint* constraint) const { return constraints_.contains(constraint); }
-    // The line with that serial id, or nullptr (a walk of the lines).
+    // The line (constraint) with that serial id, or nullptr.
     Line* findLine(std::int32_t serialId) const;
+    Constraint* findConstraint(std::int32_t serialId) const;
 
     // ---- where things are ------------------------------------------------------
 
@@ -126,9 +141,7 @@ class Drawing {
     // Hands out the next id.
     std::int32_t takeSerialId() { return ++serialCounter_; }
     // Gives the object the next id: it becomes the newest object of all.
-    void renumber(GraphicObject& object) { object.serialId_ = takeSerialId(); }
-    // The same for a line, whose constraints name it by its id.
-    void renumber(Line& line);
+    void renumber(GraphicObject& object);
     // A new line with the next id, not yet part of the drawing.
     std::unique_ptr<Line> makeLine(Point a, Point b);
 
@@ -173,21 +186,17 @@ class Drawing {
     // How many constraints of the drawing are marked invalid, as long as marks
     // are set through markInvalid or a record.
     std::size_t invalidCount() const { return invalidCount_; }
-    // Marks a constraint as enforced.
-    void markApplied(Constraint* constraint);
 
-    // ---- what changed, for an undo history --------------------------------------
+    // ---- what changed ---------------------------------------------------------------
 
-    // The constraints whose record may differ from what it was at the last
-    // call: added, removed, marked, moved (joints follow their line when
-    // drawn), renumbered or naming a renumbered line. Each id maps to the
-    // constraint that has it now, or nullptr when none has. `everything` when
-    // the drawing was cleared or the list grew too long to be worth keeping.
-    struct ConstraintChanges {
-        bool everything = false;
-        std::unordered_map<std::int32_t, Constraint*> ids;
-    };
-    ConstraintChanges takeConstraintChanges();
+    // While kept, the drawing logs every object whose record may change, so
+    // that a reader finds what changed without reading the whole drawing.
+    // Every change of a record goes through the drawing or tells it (see
+    // RecordObserver); nobody else writes ids, places, styles, labels,
+    // selection or marks of the objects in it.
+    void keepLog(bool keep);
+    // What was logged since the last call; the log starts afresh.
+    DrawingLog takeLog();
 
     // ---- as plain values ----------------------------------------------------------
 
@@ -198,19 +207,41 @@ class Drawing {
     bool restore(const DrawingState& state);
 
   private:
-    void attachInOrder(Constraint* constraint);
-    // Notes the constraint's id in the changes (`now` is who has it now).
-    void noteChanged(std::int32_t id, Constraint* now);
-    void noteLineConstraints(const Line& line);
+    class Logger final : public RecordObserver {
+      public:
+        explicit Logger(Drawing& drawing) : drawing_(drawing) {}
+        void recordChanged(GraphicObject& object) override;
 
-    // Declared first: it outlives the objects it has been told about.
+      private:
+        Drawing& drawing_;
+    };
+
+    void attachInOrder(Constraint* constraint);
+    void listed(Line* line);
+    void listed(Constraint* constraint);
+    void unlisted(Line* line);
+    void unlisted(Constraint* constraint);
+    // The object that had id `was` has another now.
+    void renamed(GraphicObject& object, std::int32_t was);
+    void noteLine(std::int32_t id) {
+        if (logging_) log_.lines.push_back(id);
+    }
+    void noteConstraint(std::int32_t id) {
+        if (logging_) log_.constraints.push_back(id);
+    }
+
+    // Declared first: they outlive the objects they have been told about.
     SpatialIndex index_;
+    Logger logger_{*this};
+    bool logging_ = false;
+    DrawingLog log_;
+    std::unordered_map<std::int32_t, Line*> lineById_;
+    std::unordered_map<std::int32_t, Constraint*> constraintById_;
     // Lines first, so that the constraints, which point to them, go first.
     DrawingList<Line> lines_;
     DrawingList<Constraint> constraints_;
     std::int32_t serialCounter_ = 0;
     std::size_t invalidCount_ = 0;
-    ConstraintChanges changes_{true, {}};
     // Scratch of the queries, kept for its capacity.
     mutable std::vector<Line*> nearLines_;
     mutable std::vector<Constraint*> nearConstraints_;

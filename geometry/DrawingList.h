@@ -112,6 +112,18 @@ class DrawingList {
         while (!items_.empty()) remove(items_.front().get());
     }
 
+    // The object after (before) one of the list, or nullptr at the end.
+    T* next(const T* item) const {
+        if (!contains(item)) return nullptr;
+        auto it = static_cast<const DrawingListHook<T>&>(*item).position_;
+        return ++it == items_.end() ? nullptr : it->get();
+    }
+    T* previous(const T* item) const {
+        if (!contains(item)) return nullptr;
+        auto it = static_cast<const DrawingListHook<T>&>(*item).position_;
+        return it == items_.begin() ? nullptr : (--it)->get();
+    }
+
     std::size_t size() const { return items_.size(); }
     bool empty() const { return items_.empty(); }
     T* front() const { return items_.empty() ? nullptr : items_.front().get(); }

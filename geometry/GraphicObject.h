@@ -21,6 +21,16 @@ class PlaceObserver {
     ~PlaceObserver() = default;
 };
 
+// Told whenever anything a record of the object holds may have changed:
+// place, style, label, selection, marks (the drawing's change log listens).
+class RecordObserver {
+  public:
+    virtual void recordChanged(GraphicObject& object) = 0;
+
+  protected:
+    ~RecordObserver() = default;
+};
+
 // The root of everything drawn and hit-tested. An object has serial id 0
 // until the drawing numbers it (Drawing::renumber); among numbered objects a
 // smaller id means an older object.
@@ -39,16 +49,22 @@ class GraphicObject {
         if (selected == selected_) return;
         selected_ = selected;
         looksChanged();
+        recordChanged();
     }
     bool isSelected() const { return selected_; }
     std::int32_t serialId() const { return serialId_; }
 
     // Set by the drawing that holds the object; nullptr outside one.
     void setPlaceObserver(PlaceObserver* observer) { placeObserver_ = observer; }
+    void setRecordObserver(RecordObserver* observer) { recordObserver_ = observer; }
 
   protected:
     void placeChanged() {
         if (placeObserver_ != nullptr) placeObserver_->placeChanged(*this);
+        recordChanged();
+    }
+    void recordChanged() {
+        if (recordObserver_ != nullptr) recordObserver_->recordChanged(*this);
     }
     void looksChanged() {
         if (placeObserver_ != nullptr) placeObserver_->looksChanged(*this);
@@ -57,6 +73,7 @@ class GraphicObject {
   private:
     friend class Drawing;  // the one place that hands out ids
     PlaceObserver* placeObserver_ = nullptr;
+    RecordObserver* recordObserver_ = nullptr;
     bool selected_ = false;
     std::int32_t serialId_ = 0;
 };

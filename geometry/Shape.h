@@ -42,6 +42,7 @@ class Shape : public GraphicObject {
         if (color == color_) return;
         color_ = color;
         looksChanged();
+        recordChanged();
     }
     LineColor color() const { return color_; }
     const std::string& label() const { return label_; }

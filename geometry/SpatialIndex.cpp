@@ -208,7 +208,6 @@ void SpatialIndex::placeChanged(GraphicObject& object) {
     if (found == entries_.end()) return;
     unplace(object, found->second);
     place(object, found->second);
-    if (found->second.layer != Layer::lines && markerMoved_) markerMoved_(object);
 }
 
 void SpatialIndex::looksChanged(GraphicObject& object) {

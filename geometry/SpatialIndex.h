@@ -2,9 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <unordered_map>
-#include <utility>
 #include <vector>
 
 #include "geometry/Constraint.h"
@@ -81,10 +79,6 @@ class SpatialIndex final : public PlaceObserver {
     // Who hears of footprints touched from now on (nullptr: nobody). Not
     // owned; it must outlive the index or be taken off first.
     void setFootprintListener(FootprintListener* listener) { listener_ = listener; }
-    // Told, after placeChanged, of every marker (a constraint) that moved.
-    void setMarkerMoved(std::function<void(GraphicObject&)> markerMoved) {
-        markerMoved_ = std::move(markerMoved);
-    }
 
     // Lines and markers that may be near the point, in no order, each once.
     void linesAt(Point p, std::vector<Line*>& out) const;
@@ -106,7 +100,6 @@ class SpatialIndex final : public PlaceObserver {
     static constexpr std::int64_t labelPixelsPerByte = 16;
 
   private:
-    std::function<void(GraphicObject&)> markerMoved_;
     enum class Layer : std::uint8_t { lines, joints, parallels };
     struct Entry {
         Layer layer = Layer::lines;

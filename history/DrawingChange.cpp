@@ -99,6 +99,7 @@ std::vector<std::int32_t> selectedIds(const DrawingState& state) {
     for (const LineRecord& line : state.lines) {
         if (line.selected) ids.push_back(line.serialId);
     }
+    std::sort(ids.begin(), ids.end());
     return ids;
 }
 
@@ -167,118 +168,76 @@ DrawingChange diffStates(const DrawingState& before, const DrawingState& after) 
 
 namespace {
 
-// The objects a change names, by id, found in one walk of the drawing and
-// kept up to date while the change is applied.
-struct Index {
-    std::unordered_map<std::int32_t, Line*> lines;
-    std::unordered_map<std::int32_t, Constraint*> constraints;
-
-    // Collects the ids first, then fills them in from the drawing.
-    void wantLine(std::int32_t id) {
-        if (id != 0) lines.emplace(id, nullptr);
-    }
-    void wantConstraint(std::int32_t id) {
-        if (id != 0) constraints.emplace(id, nullptr);
-    }
-    void find(const Drawing& drawing) {
-        if (!lines.empty()) {
-            for (Line* line : drawing.lines()) {
-                auto it = lines.find(line->serialId());
-                if (it != lines.end()) it->second = line;
-            }
-        }
-        if (!constraints.empty()) {
-            for (Constraint* constraint : drawing.constraints()) {
-                auto it = constraints.find(constraint->serialId());
-                if (it != constraints.end()) it->second = constraint;
-            }
-        }
-    }
-    Line* line(std::int32_t id) const {
-        auto it = lines.find(id);
-        return it == lines.end() ? nullptr : it->second;
-    }
-    Constraint* constraint(std::int32_t id) const {
-        auto it = constraints.find(id);
-        return it == constraints.end() ? nullptr : it->second;
-    }
-};
-
 void restoreWhole(Drawing& drawing, const DrawingState& state) {
     const std::int32_t spent = drawing.serialCounter();
     drawing.restore(state);
     drawing.setSerialCounter(std::max(spent, state.serialCounter));
 }
 
-void select(Drawing& drawing, const std::vector<std::int32_t>& ids) {
-    for (Line* line : drawing.lines()) {
-        const bool wanted = std::find(ids.begin(), ids.end(), line->serialId()) != ids.end();
-        if (line->isSelected() != wanted) line->setSelected(wanted);
+void selectLines(Drawing& drawing, const std::vector<std::int32_t>& ids, bool selected) {
+    for (const std::int32_t id : ids) {
+        if (Line* line = drawing.findLine(id)) line->setSelected(selected);
     }
 }
 
 }  // namespace
 
-void applyChange(Drawing& drawing, const DrawingChange& change, bool forward) {
+void applyChange(Drawing& drawing, const DrawingChange& change, bool forward,
+                 const std::vector<std::int32_t>& selectedNow) {
+    const auto& selected = forward ? change.selectedAfter : change.selectedBefore;
     if (change.whole) {
         restoreWhole(drawing, forward ? change.wholeAfter : change.wholeBefore);
-        select(drawing, forward ? change.selectedAfter : change.selectedBefore);
+        for (Line* line : drawing.lines()) line->setSelected(false);
+        selectLines(drawing, selected, true);
         return;
     }
+    selectLines(drawing, selectedNow, false);
     const auto& linesGone = forward ? change.linesRemoved : change.linesAdded;
     const auto& linesBack = forward ? change.linesAdded : change.linesRemoved;
     const auto& constraintsGone = forward ? change.constraintsRemoved : change.constraintsAdded;
     const auto& constraintsBack = forward ? change.constraintsAdded : change.constraintsRemoved;
 
-    Index index;
-    for (const auto& placed : linesGone) index.wantLine(placed.record.serialId);
-    for (const auto& pair : change.linesRewritten) {
-        index.wantLine(forward ? pair.before.serialId : pair.after.serialId);
-    }
-    for (const auto& placed : linesBack) index.wantLine(placed.nextId);
-    for (const auto& placed : constraintsBack) {
-        index.wantLine(placed.record.lineA);
-        index.wantLine(placed.record.lineB);
-        index.wantConstraint(placed.nextId);
-    }
-    for (const auto& placed : constraintsGone) index.wantConstraint(placed.record.serialId);
-    for (const auto& pair : change.constraintsRewritten) {
-        index.wantConstraint(forward ? pair.before.serialId : pair.after.serialId);
-    }
-    index.find(drawing);
-
-    // Constraints first off, so that removing a line takes no constraint the
-    // change does not name; lines first back, so that constraints find them.
-    for (const auto& placed : constraintsGone) {
-        drawing.removeConstraint(index.constraint(placed.record.serialId));
-    }
-    for (const auto& pair : change.constraintsRewritten) {
-        const ConstraintRecord& from = forward ? pair.before : pair.after;
-        const ConstraintRecord& to = forward ? pair.after : pair.before;
-        if (Constraint* constraint = index.constraint(from.serialId)) {
-            drawing.rewrite(*constraint, to);
+    // Everything goes (Clear screen done again): emptying the drawing at once
+    // spares taking each object off its lines and out of the spatial index.
+    if (!linesGone.empty() && linesGone.size() == drawing.lines().size() &&
+        constraintsGone.size() == drawing.constraints().size() && change.linesRewritten.empty() &&
+        change.constraintsRewritten.empty()) {
+        drawing.clear();
+    } else {
+        // Constraints first off, so that removing a line takes no constraint
+        // the change does not name.
+        for (const auto& placed : constraintsGone) {
+            drawing.removeConstraint(drawing.findConstraint(placed.record.serialId));
+        }
+        for (const auto& pair : change.constraintsRewritten) {
+            const ConstraintRecord& from = forward ? pair.before : pair.after;
+            const ConstraintRecord& to = forward ? pair.after : pair.before;
+            if (Constraint* constraint = drawing.findConstraint(from.serialId)) {
+                drawing.rewrite(*constraint, to);
+            }
+        }
+        // Renumbered lines take their ids first: the lines put back below are
+        // placed by the ids of this side.
+        for (const auto& pair : change.linesRewritten) {
+            const LineRecord& from = forward ? pair.before : pair.after;
+            const LineRecord& to = forward ? pair.after : pair.before;
+            if (Line* line = drawing.findLine(from.serialId)) drawing.rewrite(*line, to);
+        }
+        for (const auto& placed : linesGone) {
+            drawing.removeLine(drawing.findLine(placed.record.serialId));
         }
     }
-    for (const auto& pair : change.linesRewritten) {
-        const LineRecord& from = forward ? pair.before : pair.after;
-        const LineRecord& to = forward ? pair.after : pair.before;
-        if (Line* line = index.line(from.serialId)) {
-            drawing.rewrite(*line, to);
-            index.lines[to.serialId] = line;
-        }
-    }
-    for (const auto& placed : linesGone) drawing.removeLine(index.line(placed.record.serialId));
+    // Lines first back, so that constraints find them.
     for (const auto& placed : linesBack) {
-        index.lines[placed.record.serialId] =
-            drawing.addLine(placed.record, index.line(placed.nextId));
+        drawing.addLine(placed.record, drawing.findLine(placed.nextId));
     }
     for (const auto& placed : constraintsBack) {
         const ConstraintRecord& record = placed.record;
-        Line* lineB = record.lineB != 0 ? index.line(record.lineB) : nullptr;
-        drawing.addConstraint(record, index.line(record.lineA), lineB,
-                              index.constraint(placed.nextId));
+        drawing.addConstraint(record, drawing.findLine(record.lineA),
+                              record.lineB != 0 ? drawing.findLine(record.lineB) : nullptr,
+                              drawing.findConstraint(placed.nextId));
     }
-    select(drawing, forward ? change.selectedAfter : change.selectedBefore);
+    selectLines(drawing, selected, true);
 }
 
 }  // namespace orlek

@@ -34,7 +34,7 @@ struct DrawingChange {
     std::vector<Rewritten<ConstraintRecord>> constraintsRewritten;
     std::vector<std::int32_t> selectedBefore;  // ids of the selected lines
     std::vector<std::int32_t> selectedAfter;
-    // A change the walk could not follow object by object is kept whole.
+    // A change that could not be followed object by object is kept whole.
     bool whole = false;
     DrawingState wholeBefore;
     DrawingState wholeAfter;
@@ -51,14 +51,16 @@ struct DrawingChange {
     std::size_t memoryBytes() const;
 };
 
-// The change that takes `before` to `after`. Both list lines in drawing order
-// and constraints in registration order; ids are never reused, and a line
-// keeps its place when it is renumbered.
+// The change that takes `before` to `after`, found by comparing them whole.
+// Both list lines in drawing order and constraints in registration order; ids
+// are never reused, and a line keeps its place when it is renumbered.
 DrawingChange diffStates(const DrawingState& before, const DrawingState& after);
 
 // Takes the drawing from the change's before to its after (forward) or back.
-// The drawing must be as the change left it on the side it starts from.
-// The serial counter never goes back: ids handed out stay spent.
-void applyChange(Drawing& drawing, const DrawingChange& change, bool forward);
+// The drawing must be as the change left it on the side it starts from, but
+// for the selection, which is `selectedNow` (line ids). The serial counter
+// never goes back: ids handed out stay spent.
+void applyChange(Drawing& drawing, const DrawingChange& change, bool forward,
+                 const std::vector<std::int32_t>& selectedNow);
 
 }  // namespace orlek

@@ -2,11 +2,11 @@
 
 #include <cstddef>
 #include <deque>
-#include <unordered_map>
 #include <vector>
 
 #include "geometry/Drawing.h"
 #include "history/DrawingChange.h"
+#include "history/SeenDrawing.h"
 
 namespace orlek {
 
@@ -15,9 +15,11 @@ namespace orlek {
 // so its many moves make one step.
 //
 // Finding what a step changed compares the drawing with the history's own
-// record of it as last seen (one walk, no copy kept per step); a step then
-// holds only the records of what it touched. Undo and redo put those back
-// in place, ids and all; ids handed out since stay spent.
+// record of it as last seen, in one walk that copies only what changed; a
+// step then holds only the records of what it touched, and the record is
+// brought up to date with them. Undo and redo put those records back in
+// place, ids and all, and cost in proportion to the step beyond one reading
+// walk; ids handed out since stay spent.
 //
 // Bounded: the oldest steps go when there are more than `maxSteps` or they
 // hold more than `maxBytes` together (the newest step is always kept).
@@ -73,46 +75,18 @@ class UndoHistory {
 
     // The history's record of the drawing is the drawing as it is (for
     // checks: it walks the whole drawing).
-    bool seesTheDrawing() const { return seen_ == drawing_.state(); }
-    // Finds every step by a walk of the whole drawing, never from the
-    // drawing's list of changed constraints: the reference for tests.
-    void setWalkEveryTime(bool walk) { walkEveryTime_ = walk; }
+    bool seesTheDrawing() const { return seen_.state() == drawing_.state(); }
+    // Finds every step by comparing the whole drawing with its record, never
+    // from the drawing's log of changes: the reference for tests.
+    void setWalkEveryTime(bool walk) { seen_.setWalkEveryTime(walk); }
 
   private:
-    // The constraints' part of a step, from the drawing's list of changed
-    // constraints rather than a walk of them all: those removed and those
-    // rewritten, in registration order, and those added, which must all
-    // come last.
-    struct ConstraintDelta {
-        std::vector<DrawingChange::Placed<ConstraintRecord>> removed;
-        std::vector<DrawingChange::Rewritten<ConstraintRecord>> rewritten;
-        std::vector<DrawingChange::Placed<ConstraintRecord>> added;
-        bool empty() const { return removed.empty() && rewritten.empty() && added.empty(); }
-    };
-    // False when the step does more than that (or the drawing kept no list):
-    // then the whole drawing is compared, as it always can be.
-    bool constraintDelta(const Drawing::ConstraintChanges& changes, ConstraintDelta& delta) const;
-    // Takes the delta and the lines as they are now into seen_.
-    void takeIn(std::vector<LineRecord> lines, ConstraintDelta& delta, DrawingChange& change);
-    // The drawing is as last seen, selection included.
-    bool unchanged() const;
-    // seen_ from a walk of the whole drawing.
-    void seeWholeDrawing();
-    void indexSeen();
-    bool recordWhole();
-    bool recordStrokeWhole(const std::vector<LineRecord>& cut);
-    // Makes the step; the selection alone only updates the newest step.
-    bool pushOrNoteSelection(DrawingChange change);
     void push(DrawingChange change);
 
     Drawing& drawing_;
     Limits limits_;
     // The drawing as last recorded, undone or redone.
-    DrawingState seen_;
-    // Where each constraint of seen_ is in seen_.constraints, by id.
-    std::unordered_map<std::int32_t, std::size_t> seenConstraintAt_;
-    bool seenIndexed_ = false;
-    bool walkEveryTime_ = false;
+    SeenDrawing seen_;
     std::deque<DrawingChange> steps_;
     std::size_t done_ = 0;  // steps_[0, done_) can be undone, the rest redone
     std::size_t bytes_ = 0;

@@ -78,13 +78,13 @@ bool Scene::beautify(Line* line) {
 
     for (Constraint* c : pass(ConstraintKind::horizontal)) {
         if (c->applied != 0) continue;  // listed twice: dealt with once
-        drawing_.markApplied(c);
+        c->setApplied(1);
         trace() << "popravljamo na horizontalo!";
         makeHorizontal(line);
     }
     for (Constraint* c : pass(ConstraintKind::vertical)) {
         if (c->applied != 0) continue;
-        drawing_.markApplied(c);
+        c->setApplied(1);
         trace() << "popravljamo na vertikalo!";
         makeVertical(line);
     }
@@ -101,7 +101,7 @@ bool Scene::beautify(Line* line) {
         const JointState otherEnd = joints.state(end == 1 ? 2 : 1);
         // A fast other end must stay: then only this joint's endpoint moves.
         connectLines(other, line, c->connectionType(), otherEnd == JointState::fixed ? end : 0);
-        drawing_.markApplied(c);
+        c->setApplied(1);
     }
 
     // No connection changes below, so the joint states hold for both passes.
@@ -118,7 +118,7 @@ bool Scene::beautify(Line* line) {
             trace() << "ZLOM LENGTHA!!!!";
             markInvalid(c);
         }
-        drawing_.markApplied(c);
+        c->setApplied(1);
     }
     for (Constraint* c : pass(ConstraintKind::parallel)) {
         const Line* other = c->otherLine(line);
@@ -131,7 +131,7 @@ bool Scene::beautify(Line* line) {
         } else {
             markInvalid(c);
         }
-        drawing_.markApplied(c);
+        c->setApplied(1);
     }
     for (auto& bucket : byKind_) bucket.clear();
     return true;

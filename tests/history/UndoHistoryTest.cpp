@@ -81,5 +81,88 @@ TEST(UndoHistory, KeepsAtMostTheNewestSteps) {
     EXPECT_EQ(lineAt(drawing, 0)->p1(), (Point{2, 0}));
 }
 
+// Every way a record of the drawing changes reaches the history, which finds
+// it without reading the whole drawing: undo and redo give back each side.
+TEST(UndoHistory, FollowsEveryKindOfChange) {
+    struct Case {
+        const char* name;
+        void (*change)(Drawing&);
+    };
+    const Case cases[] = {
+        {"move",
+         [](Drawing& d) {
+             lineAt(d, 1)->translate({4, -2});
+         }},
+        {"endpoint",
+         [](Drawing& d) {
+             lineAt(d, 1)->setEndpoint(2, {90, 9});
+         }},
+        {"color", [](Drawing& d) { lineAt(d, 1)->setColor(LineColor{255, 0, 0}); }},
+        {"width", [](Drawing& d) { lineAt(d, 1)->setWidth(4); }},
+        {"label", [](Drawing& d) { lineAt(d, 1)->setLabel("door"); }},
+        {"applied", [](Drawing& d) { (*d.constraints().begin())->setApplied(1); }},
+        {"invalid", [](Drawing& d) { d.markInvalid(*d.constraints().begin()); }},
+        {"renumbered with its constraints",
+         [](Drawing& d) {
+             d.renumber(*lineAt(d, 1));
+             d.renumber(*lineAt(d, 1));
+         }},
+        {"removed in the middle", [](Drawing& d) { d.removeLine(lineAt(d, 1)); }},
+        {"removed and added in its place",
+         [](Drawing& d) {
+             const Line* next = lineAt(d, 2);
+             d.removeLine(lineAt(d, 1));
+             LineRecord record = recordOf(*lineAt(d, 0));
+             record.serialId = d.takeSerialId();
+             d.addLine(record, next);
+         }},
+        {"constraint put in the middle",
+         [](Drawing& d) {
+             ConstraintRecord record;
+             record.serialId = d.takeSerialId();
+             record.kind = ConstraintKind::parallel;
+             record.lineA = lineAt(d, 0)->serialId();
+             record.lineB = lineAt(d, 2)->serialId();
+             d.addConstraint(record, *std::next(d.constraints().begin()));
+         }},
+        {"cleared", [](Drawing& d) { d.clear(); }},
+        {"cleared and drawn again",
+         [](Drawing& d) {
+             d.clear();
+             fill(d, 2);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Drawing drawing;
+        fill(drawing, 4);
+        Line* first = lineAt(drawing, 0);
+        Line* third = lineAt(drawing, 2);
+        drawing.addConstraint(makeConstraint(ConstraintKind::connection, first, third, 1));
+        lineAt(drawing, 3)->setSelected(true);
+        UndoHistory history(drawing);
+        const DrawingState before = drawing.state();
+        c.change(drawing);
+        const DrawingState after = drawing.state();
+        ASSERT_TRUE(history.record());
+        EXPECT_FALSE(history.stepAt(0).whole);
+        ASSERT_TRUE(history.undo());
+        EXPECT_EQ(drawing.state().lines, before.lines);
+        EXPECT_EQ(drawing.state().constraints, before.constraints);
+        ASSERT_TRUE(history.redo());
+        EXPECT_EQ(drawing.state(), after);
+        ASSERT_TRUE(history.undo());
+        EXPECT_EQ(drawing.state().lines, before.lines);
+        // Each line still lists its constraints in the drawing's order.
+        for (const Line* line : drawing.lines()) {
+            std::uint64_t key = 0;
+            for (const Constraint* constraint : line->constraints()) {
+                EXPECT_LT(key, constraint->orderKey());
+                key = constraint->orderKey();
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace orlek

@@ -1,0 +1,338 @@
+#include "history/SeenDrawing.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace orlek {
+
+template <class Record>
+void RecordChain<Record>::insertBefore(Record record, std::int32_t next) {
+    const std::int32_t id = record.serialId;
+    Link* after = next != 0 ? find(next) : nullptr;
+    const std::int32_t previous = after != nullptr ? after->previous : last_;
+    links_[id] = Link{std::move(record), previous, after != nullptr ? next : 0};
+    if (previous != 0) {
+        links_[previous].next = id;
+    } else {
+        first_ = id;
+    }
+    if (after != nullptr) {
+        after->previous = id;
+    } else {
+        last_ = id;
+    }
+}
+
+template <class Record>
+void RecordChain<Record>::erase(std::int32_t id) {
+    const auto found = links_.find(id);
+    if (found == links_.end()) return;
+    const Link link = std::move(found->second);
+    links_.erase(found);
+    if (link.previous != 0) {
+        links_[link.previous].next = link.next;
+    } else {
+        first_ = link.next;
+    }
+    if (link.next != 0) {
+        links_[link.next].previous = link.previous;
+    } else {
+        last_ = link.previous;
+    }
+}
+
+template <class Record>
+void RecordChain<Record>::rename(std::int32_t was, std::int32_t now) {
+    const auto found = links_.find(was);
+    if (found == links_.end() || was == now) return;
+    Link link = std::move(found->second);
+    links_.erase(found);
+    if (link.previous != 0) {
+        links_[link.previous].next = now;
+    } else {
+        first_ = now;
+    }
+    if (link.next != 0) {
+        links_[link.next].previous = now;
+    } else {
+        last_ = now;
+    }
+    links_[now] = std::move(link);
+}
+
+template <class Record>
+void RecordChain<Record>::assign(const std::vector<Record>& records) {
+    links_.clear();
+    links_.reserve(records.size());
+    first_ = 0;
+    last_ = 0;
+    for (const Record& record : records) insertBefore(record, 0);
+}
+
+template <class Record>
+std::vector<Record> RecordChain<Record>::inOrder() const {
+    std::vector<Record> records;
+    records.reserve(links_.size());
+    for (std::int32_t id = first_; id != 0;) {
+        const Link& link = links_.at(id);
+        records.push_back(link.record);
+        id = link.next;
+    }
+    return records;
+}
+
+template class RecordChain<LineRecord>;
+template class RecordChain<ConstraintRecord>;
+
+namespace {
+
+bool sameButSelection(const LineRecord& record, const Line& line) {
+    return record.serialId == line.serialId() && record.p1 == line.p1() && record.p2 == line.p2() &&
+           record.color == line.color() && record.width == line.width() &&
+           record.label == line.label();
+}
+
+bool sameButSelection(const ConstraintRecord& record, const Constraint& constraint) {
+    return record == recordOf(constraint);
+}
+
+bool among(const std::vector<std::int32_t>& sorted, std::int32_t id) {
+    return std::binary_search(sorted.begin(), sorted.end(), id);
+}
+
+// What the log says of one of the drawing's lists, against the records seen.
+template <class Object, class Record>
+struct Sorted {
+    std::vector<std::pair<std::int32_t, std::int32_t>> renamed;  // was, now
+    std::vector<std::int32_t> removed;                           // seen only; sorted
+    std::vector<std::int32_t> added;                             // in the drawing only; sorted
+    // On both sides: the id seen (before any renaming) and the object now.
+    std::vector<std::pair<std::int32_t, const Object*>> kept;
+};
+
+template <class Object, class Record, class Find>
+Sorted<Object, Record> sortLog(const RecordChain<Record>& chain, std::vector<std::int32_t> logged,
+                               const std::unordered_map<std::int32_t, std::int32_t>& renamed,
+                               Find find) {
+    Sorted<Object, Record> sorted;
+    std::vector<std::int32_t> paired;
+    for (const auto& [now, was] : renamed) {
+        const Object* object = find(now);
+        if (was != now && object != nullptr && find(was) == nullptr && chain.find(was) != nullptr &&
+            chain.find(now) == nullptr) {
+            sorted.renamed.emplace_back(was, now);
+            sorted.kept.emplace_back(was, object);
+            paired.push_back(was);
+            paired.push_back(now);
+        }
+    }
+    std::sort(paired.begin(), paired.end());
+    std::sort(logged.begin(), logged.end());
+    logged.erase(std::unique(logged.begin(), logged.end()), logged.end());
+    for (const std::int32_t id : logged) {
+        if (among(paired, id)) continue;
+        const bool seen = chain.find(id) != nullptr;
+        const Object* object = find(id);
+        if (seen && object != nullptr) {
+            sorted.kept.emplace_back(id, object);
+        } else if (seen) {
+            sorted.removed.push_back(id);
+        } else if (object != nullptr) {
+            sorted.added.push_back(id);
+        }
+    }
+    return sorted;
+}
+
+// The change to one list: objects gone in runs in the order seen, each with
+// the first seen object after its run that stays; objects new in runs in the
+// drawing's order, each with the first object after its run that was there.
+template <class Object, class Record, class Find>
+void findChange(const RecordChain<Record>& chain, const DrawingList<Object>& list,
+                const Sorted<Object, Record>& sorted, Find find,
+                std::vector<DrawingChange::Placed<Record>>& removed,
+                std::vector<DrawingChange::Placed<Record>>& added,
+                std::vector<DrawingChange::Rewritten<Record>>& rewritten) {
+    for (const auto& [id, object] : sorted.kept) {
+        const Record& before = chain.find(id)->record;
+        if (!sameButSelection(before, *object)) rewritten.push_back({before, recordOf(*object)});
+    }
+    removed.reserve(sorted.removed.size());
+    if (sorted.removed.size() == chain.size()) {
+        // All gone (Clear screen): one run, nothing after it.
+        for (const Record& record : chain.inOrder()) removed.push_back({record, 0});
+    } else {
+        for (const std::int32_t id : sorted.removed) {
+            const auto* link = chain.find(id);
+            if (among(sorted.removed, link->previous)) continue;  // not the first of its run
+            const std::size_t from = removed.size();
+            while (link != nullptr && among(sorted.removed, link->record.serialId)) {
+                removed.push_back({link->record, 0});
+                link = link->next != 0 ? chain.find(link->next) : nullptr;
+            }
+            const std::int32_t next = link != nullptr ? link->record.serialId : 0;
+            for (std::size_t i = from; i < removed.size(); ++i) removed[i].nextId = next;
+        }
+    }
+    added.reserve(sorted.added.size());
+    if (sorted.added.size() == list.size()) {
+        // All new (Clear screen taken back): one run, nothing after it.
+        for (const Object* object : list) added.push_back({recordOf(*object), 0});
+        return;
+    }
+    const auto isAdded = [&sorted](const Object* object) {
+        return object != nullptr && among(sorted.added, object->serialId());
+    };
+    for (const std::int32_t id : sorted.added) {
+        const Object* object = find(id);
+        if (isAdded(list.previous(object))) continue;  // not the first of its run
+        const std::size_t from = added.size();
+        while (isAdded(object)) {
+            added.push_back({recordOf(*object), 0});
+            object = list.next(object);
+        }
+        const std::int32_t next = object != nullptr ? object->serialId() : 0;
+        for (std::size_t i = from; i < added.size(); ++i) added[i].nextId = next;
+    }
+}
+
+// Brings the records seen up to the drawing, after findChange.
+template <class Object, class Record>
+void follow(RecordChain<Record>& chain, const Sorted<Object, Record>& sorted,
+            const std::vector<DrawingChange::Placed<Record>>& added) {
+    for (const auto& [was, now] : sorted.renamed) chain.rename(was, now);
+    if (sorted.removed.size() == chain.size()) {
+        chain.assign({});
+    } else {
+        for (const std::int32_t id : sorted.removed) chain.erase(id);
+    }
+    chain.reserve(chain.size() + added.size());
+    for (const auto& placed : added) chain.insertBefore(placed.record, placed.nextId);
+    for (const auto& [id, object] : sorted.kept) {
+        chain.find(object->serialId())->record = recordOf(*object);
+    }
+}
+
+}  // namespace
+
+SeenDrawing::SeenDrawing(Drawing& drawing) : drawing_(drawing) {
+    reset();
+}
+
+SeenDrawing::~SeenDrawing() {
+    drawing_.keepLog(false);
+}
+
+void SeenDrawing::reset() {
+    drawing_.keepLog(true);
+    const DrawingState state = drawing_.state();
+    lines_.assign(state.lines);
+    constraints_.assign(state.constraints);
+    selected_.clear();
+    for (const LineRecord& line : state.lines) {
+        if (line.selected) selected_.insert(line.serialId);
+    }
+    serialCounter_ = state.serialCounter;
+}
+
+std::vector<std::int32_t> SeenDrawing::selectedIds() const {
+    std::vector<std::int32_t> ids(selected_.begin(), selected_.end());
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+DrawingState SeenDrawing::state() const {
+    DrawingState state;
+    state.lines = lines_.inOrder();
+    state.constraints = constraints_.inOrder();
+    state.serialCounter = serialCounter_;
+    return state;
+}
+
+DrawingChange SeenDrawing::addInk(const std::vector<LineRecord>& cut) {
+    DrawingChange ink;
+    ink.selectedBefore = selectedIds();
+    for (const std::int32_t id : selected_) {
+        if (auto* link = lines_.find(id)) link->record.selected = false;
+    }
+    selected_.clear();
+    for (LineRecord line : cut) {
+        line.selected = false;
+        lines_.insertBefore(line, 0);
+        ink.linesAdded.push_back({std::move(line), 0});
+    }
+    return ink;
+}
+
+DrawingChange SeenDrawing::catchUp() {
+    if (walkEveryTime_) {
+        const DrawingState before = state();
+        reset();
+        return diffStates(before, state());
+    }
+    DrawingChange change;
+    change.selectedBefore = selectedIds();
+    DrawingLog log = drawing_.takeLog();
+    const auto findLine = [this](std::int32_t id) -> const Line* { return drawing_.findLine(id); };
+    const auto findConstraint = [this](std::int32_t id) -> const Constraint* {
+        return drawing_.findConstraint(id);
+    };
+    const auto lines = sortLog<Line>(lines_, std::move(log.lines), log.renamedLines, findLine);
+    const auto constraints = sortLog<Constraint>(constraints_, std::move(log.constraints),
+                                                 log.renamedConstraints, findConstraint);
+    findChange(lines_, drawing_.lines(), lines, findLine, change.linesRemoved, change.linesAdded,
+               change.linesRewritten);
+    findChange(constraints_, drawing_.constraints(), constraints, findConstraint,
+               change.constraintsRemoved, change.constraintsAdded, change.constraintsRewritten);
+
+    // A constraint keeps its kind and lines; only a line renumbered in the
+    // same change may give it another id for one of them.
+    std::unordered_map<std::int32_t, std::int32_t> renamedLine(lines.renamed.begin(),
+                                                               lines.renamed.end());
+    const auto sameLine = [&renamedLine](std::int32_t was, std::int32_t now) {
+        const auto found = renamedLine.find(was);
+        return was == now || (found != renamedLine.end() && found->second == now);
+    };
+    bool followed =
+        lines_.size() - lines.removed.size() + lines.added.size() == drawing_.lines().size() &&
+        constraints_.size() - constraints.removed.size() + constraints.added.size() ==
+            drawing_.constraints().size();
+    for (const auto& pair : change.constraintsRewritten) {
+        followed = followed && pair.before.kind == pair.after.kind &&
+                   pair.before.connectionType == pair.after.connectionType &&
+                   sameLine(pair.before.lineA, pair.after.lineA) &&
+                   sameLine(pair.before.lineB, pair.after.lineB);
+    }
+    if (!followed) {
+        // Never made by the drawing's own calls; kept whole rather than wrong.
+        DrawingChange whole;
+        whole.whole = true;
+        whole.wholeBefore = state();
+        whole.selectedBefore = std::move(change.selectedBefore);
+        reset();
+        whole.wholeAfter = state();
+        whole.selectedAfter = selectedIds();
+        return whole;
+    }
+
+    follow(lines_, lines, change.linesAdded);
+    follow(constraints_, constraints, change.constraintsAdded);
+    for (const auto& [was, now] : lines.renamed) selected_.erase(was);
+    for (const std::int32_t id : lines.removed) selected_.erase(id);
+    const auto noteSelection = [this](const Line& line) {
+        if (line.isSelected()) {
+            selected_.insert(line.serialId());
+        } else {
+            selected_.erase(line.serialId());
+        }
+    };
+    for (const auto& [id, line] : lines.kept) noteSelection(*line);
+    for (const auto& placed : change.linesAdded) {
+        if (const Line* line = drawing_.findLine(placed.record.serialId)) noteSelection(*line);
+    }
+    serialCounter_ = drawing_.serialCounter();
+    change.selectedAfter = selectedIds();
+    return change;
+}
+
+}  // namespace orlek

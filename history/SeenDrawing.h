@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "geometry/Drawing.h"
+#include "history/DrawingChange.h"
+
+namespace orlek {
+
+// Records in drawing order, found by id: each put in, taken out or renamed in
+// place at no cost beyond its own.
+template <class Record>
+class RecordChain {
+  public:
+    struct Link {
+        Record record;
+        std::int32_t previous = 0;  // ids; 0 at either end
+        std::int32_t next = 0;
+    };
+
+    const Link* find(std::int32_t id) const {
+        const auto found = links_.find(id);
+        return found == links_.end() ? nullptr : &found->second;
+    }
+    Link* find(std::int32_t id) {
+        const auto found = links_.find(id);
+        return found == links_.end() ? nullptr : &found->second;
+    }
+    std::size_t size() const { return links_.size(); }
+    void reserve(std::size_t size) { links_.reserve(size); }
+
+    // Puts the record before the one with id `next` (at the end when 0).
+    void insertBefore(Record record, std::int32_t next);
+    void erase(std::int32_t id);
+    // The record with id `was` takes id `now`, in its place; its record is
+    // left as it is.
+    void rename(std::int32_t was, std::int32_t now);
+    void assign(const std::vector<Record>& records);
+    std::vector<Record> inOrder() const;
+
+  private:
+    std::unordered_map<std::int32_t, Link> links_;
+    std::int32_t first_ = 0;
+    std::int32_t last_ = 0;
+};
+
+// The drawing as the undo history last saw it, selection included. It keeps
+// the drawing's log on and follows the drawing through it: bringing it up to
+// date, and finding the change on the way, costs in proportion to what
+// changed, whatever the drawing holds.
+class SeenDrawing {
+  public:
+    explicit SeenDrawing(Drawing& drawing);
+    ~SeenDrawing();
+    SeenDrawing(const SeenDrawing&) = delete;
+    SeenDrawing& operator=(const SeenDrawing&) = delete;
+
+    // Reads the whole drawing afresh.
+    void reset();
+    // The change from what was seen to the drawing now, which is then seen.
+    DrawingChange catchUp();
+    // The lines selected as last seen, by id, sorted.
+    std::vector<std::int32_t> selectedIds() const;
+    // What was seen, whole.
+    DrawingState state() const;
+    // Takes a stroke's lines as cut into what was seen, at the end and with
+    // nothing selected: the change that makes.
+    DrawingChange addInk(const std::vector<LineRecord>& cut);
+    // Finds every change by comparing the whole drawing with what was seen,
+    // never from the log: the reference for tests.
+    void setWalkEveryTime(bool walk) { walkEveryTime_ = walk; }
+
+  private:
+    Drawing& drawing_;
+    RecordChain<LineRecord> lines_;
+    RecordChain<ConstraintRecord> constraints_;
+    std::unordered_set<std::int32_t> selected_;
+    std::int32_t serialCounter_ = 0;
+    bool walkEveryTime_ = false;
+};
+
+}  // namespace orlek
