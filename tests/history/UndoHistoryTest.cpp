@@ -97,7 +97,10 @@ TEST(UndoHistory, FollowsEveryKindOfChange) {
          [](Drawing& d) {
              lineAt(d, 1)->setEndpoint(2, {90, 9});
          }},
-        {"color", [](Drawing& d) { lineAt(d, 1)->setColor(LineColor{255, 0, 0}); }},
+        {"color",
+         [](Drawing& d) {
+             lineAt(d, 1)->setColor(LineColor{255, 0, 0});
+         }},
         {"width", [](Drawing& d) { lineAt(d, 1)->setWidth(4); }},
         {"label", [](Drawing& d) { lineAt(d, 1)->setLabel("door"); }},
         {"applied", [](Drawing& d) { (*d.constraints().begin())->setApplied(1); }},
