@@ -1,6 +1,7 @@
 #include "history/SeenDrawing.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace orlek {
@@ -144,16 +145,25 @@ Sorted<Object, Record> sortLog(const RecordChain<Record>& chain, std::vector<std
     return sorted;
 }
 
-// The change to one list: objects gone in runs in the order seen, each with
-// the first seen object after its run that stays; objects new in runs in the
-// drawing's order, each with the first object after its run that was there.
+// The change to one list, in the order a comparison of the whole lists
+// would give: objects rewritten in the drawing's order; objects gone in runs
+// in the order seen, each with the first seen object after its run that
+// stays; objects new in runs in the drawing's order, each with the first
+// object after its run that was there.
 template <class Object, class Record, class Find>
 void findChange(const RecordChain<Record>& chain, const DrawingList<Object>& list,
                 const Sorted<Object, Record>& sorted, Find find,
                 std::vector<DrawingChange::Placed<Record>>& removed,
                 std::vector<DrawingChange::Placed<Record>>& added,
                 std::vector<DrawingChange::Rewritten<Record>>& rewritten) {
-    for (const auto& [id, object] : sorted.kept) {
+    const auto drawnBefore = [](const Object* a, const Object* b) {
+        return a->orderKey() < b->orderKey();
+    };
+    auto kept = sorted.kept;
+    std::sort(kept.begin(), kept.end(), [&drawnBefore](const auto& a, const auto& b) {
+        return drawnBefore(a.second, b.second);
+    });
+    for (const auto& [id, object] : kept) {
         const Record& before = chain.find(id)->record;
         if (!sameButSelection(before, *object)) rewritten.push_back({before, recordOf(*object)});
     }
@@ -162,16 +172,34 @@ void findChange(const RecordChain<Record>& chain, const DrawingList<Object>& lis
         // All gone (Clear screen): one run, nothing after it.
         for (const Record& record : chain.inOrder()) removed.push_back({record, 0});
     } else {
+        // Each run ends before a different object that stays: their order
+        // in the drawing is the runs' order.
+        std::unordered_map<std::int32_t, std::int32_t> nowOf(sorted.renamed.begin(),
+                                                             sorted.renamed.end());
+        std::vector<std::pair<std::uint64_t, std::vector<DrawingChange::Placed<Record>>>> runs;
         for (const std::int32_t id : sorted.removed) {
             const auto* link = chain.find(id);
             if (among(sorted.removed, link->previous)) continue;  // not the first of its run
-            const std::size_t from = removed.size();
+            std::vector<DrawingChange::Placed<Record>> run;
             while (link != nullptr && among(sorted.removed, link->record.serialId)) {
-                removed.push_back({link->record, 0});
+                run.push_back({link->record, 0});
                 link = link->next != 0 ? chain.find(link->next) : nullptr;
             }
             const std::int32_t next = link != nullptr ? link->record.serialId : 0;
-            for (std::size_t i = from; i < removed.size(); ++i) removed[i].nextId = next;
+            for (auto& placed : run) placed.nextId = next;
+            std::uint64_t key = std::numeric_limits<std::uint64_t>::max();
+            if (next != 0) {
+                const auto renamed = nowOf.find(next);
+                if (const Object* stays = find(renamed != nowOf.end() ? renamed->second : next)) {
+                    key = stays->orderKey();
+                }
+            }
+            runs.emplace_back(key, std::move(run));
+        }
+        std::sort(runs.begin(), runs.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (auto& [key, run] : runs) {
+            for (auto& placed : run) removed.push_back(std::move(placed));
         }
     }
     added.reserve(sorted.added.size());
@@ -183,9 +211,13 @@ void findChange(const RecordChain<Record>& chain, const DrawingList<Object>& lis
     const auto isAdded = [&sorted](const Object* object) {
         return object != nullptr && among(sorted.added, object->serialId());
     };
+    std::vector<const Object*> firsts;
     for (const std::int32_t id : sorted.added) {
         const Object* object = find(id);
-        if (isAdded(list.previous(object))) continue;  // not the first of its run
+        if (!isAdded(list.previous(object))) firsts.push_back(object);
+    }
+    std::sort(firsts.begin(), firsts.end(), drawnBefore);
+    for (const Object* object : firsts) {
         const std::size_t from = added.size();
         while (isAdded(object)) {
             added.push_back({recordOf(*object), 0});
