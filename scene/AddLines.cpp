@@ -2,6 +2,7 @@
 // and an endpoint drag let go. Both compare the changed lines with the
 // figure they are joined to, then beautify them.
 #include "geometry/ConnectionConstraint.h"
+#include "scene/Relations.h"
 #include "scene/Scene.h"
 #include "scene/StrokeContacts.h"
 #include "support/Trace.h"
@@ -19,7 +20,7 @@ void Scene::addLine(std::unique_ptr<Line> line) {
     // Only the stroke's first line decides which figure it belongs to; with
     // joints off it belongs to none.
     Line* touched =
-        switches_->joints ? findConnectedLine(worklist_.front(), connectionTolerance) : nullptr;
+        switches_->joints ? findConnectedLine(worklist_.front(), jointTolerance) : nullptr;
     if (touched != nullptr) {
         joinedGroup_.clear();
         collectJoined(joinedGroup_, touched);
@@ -31,7 +32,7 @@ void Scene::addLine(std::unique_ptr<Line> line) {
             // touches, in stroke order.
             const std::size_t figureSize = joinedGroup_.size();
             std::vector<std::vector<std::size_t>> earlierTouching(worklist_.size());
-            const auto later = laterTouchingLines(worklist_, connectionTolerance);
+            const auto later = laterTouchingLines(worklist_, jointTolerance);
             for (std::size_t i = 0; i < later.size(); ++i) {
                 for (const std::size_t j : later[i]) earlierTouching[j].push_back(i);
             }
@@ -77,7 +78,7 @@ void Scene::closeFigure() {
 
 Line* Scene::findConnectedLine(Line* line, double tolerance) {
     for (Line* candidate : drawing_.lines()) {
-        if (findConnection(candidate, line, tolerance) > 0) return candidate;
+        if (findConnection(*candidate, *line, tolerance) > 0) return candidate;
     }
     return nullptr;
 }

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "scene/CoordinateRange.h"
-#include "scene/Scene.h"
+#include "scene/LineAdjustments.h"
 #include "support/Trace.h"
 
 namespace orlek {
@@ -44,9 +44,9 @@ bool isKnownMode(AdjustMode mode) {
 // the orientation whose copy lies closer to the newer line's midpoint (a tie
 // goes to the copy whose endpoint 2 is on the anchor). Returns the copy's
 // other endpoint.
-Point farEndOfCopy(const Line* older, Point anchor, Point newerMidpoint) {
-    const WidePoint a1(older->p1());
-    const WidePoint a2(older->p2());
+Point farEndOfCopy(const Line& older, Point anchor, Point newerMidpoint) {
+    const WidePoint a1(older.p1());
+    const WidePoint a2(older.p2());
     const WidePoint at(anchor);
     const WidePoint shift1 = at - a1;  // endpoint 1 on the anchor
     const WidePoint shift2 = at - a2;  // endpoint 2 on the anchor
@@ -60,24 +60,24 @@ Point farEndOfCopy(const Line* older, Point anchor, Point newerMidpoint) {
 
 }  // namespace
 
-std::int32_t Scene::roundHalfUp(double x) {
+std::int32_t roundHalfUp(double x) {
     if (std::isnan(x)) return 0;
     const double down = std::floor(x);
     return integralToInt32(x - down < 0.5 ? down : std::ceil(x));
 }
 
-bool Scene::equalizeLength(const Line* older, Line* newer, AdjustMode mode) {
-    const double newerLength = newer->length();
+void equalizeLength(const Line& older, Line& newer, AdjustMode mode) {
+    const double newerLength = newer.length();
     // A line of length 0 has no direction to keep, and the ratio would divide
     // by zero: leave it as it is.
-    if (!isKnownMode(mode) || newerLength == 0.0) return true;
+    if (!isKnownMode(mode) || newerLength == 0.0) return;
     // k is stored in single precision, and the products and sums with it are
     // single-precision operations: a ratio such as 131/130 then scales a
     // 130-pixel vector to exactly 131, where double arithmetic on the rounded
     // float keeps its error and tips the rounding.
-    const auto k = static_cast<float>(older->length() / newerLength);
-    const Point b1 = newer->p1();
-    const Point b2 = newer->p2();
+    const auto k = static_cast<float>(older.length() / newerLength);
+    const Point b1 = newer.p1();
+    const Point b2 = newer.p2();
     const float vx = static_cast<float>(static_cast<std::int64_t>(b2.x) - b1.x) * k;
     const float vy = static_cast<float>(static_cast<std::int64_t>(b2.y) - b1.y) * k;
     const auto at = [](std::int32_t base, float offset) {
@@ -85,46 +85,44 @@ bool Scene::equalizeLength(const Line* older, Line* newer, AdjustMode mode) {
     };
     switch (mode) {
         case AdjustMode::aroundMidpoint: {
-            const Point m = newer->midpoint();
-            newer->setEndpoint(1, Point{at(m.x, -vx / 2), at(m.y, -vy / 2)});
-            newer->setEndpoint(2, Point{at(m.x, vx / 2), at(m.y, vy / 2)});
+            const Point m = newer.midpoint();
+            newer.setEndpoint(1, Point{at(m.x, -vx / 2), at(m.y, -vy / 2)});
+            newer.setEndpoint(2, Point{at(m.x, vx / 2), at(m.y, vy / 2)});
             break;
         }
         case AdjustMode::keepEndpoint1:
-            newer->setEndpoint(2, Point{at(b1.x, vx), at(b1.y, vy)});
+            newer.setEndpoint(2, Point{at(b1.x, vx), at(b1.y, vy)});
             break;
         case AdjustMode::keepEndpoint2:
-            newer->setEndpoint(1, Point{at(b2.x, -vx), at(b2.y, -vy)});
+            newer.setEndpoint(1, Point{at(b2.x, -vx), at(b2.y, -vy)});
             break;
     }
-    return true;
 }
 
-bool Scene::alignParallel(const Line* older, Line* newer, AdjustMode mode) {
+void alignParallel(const Line& older, Line& newer, AdjustMode mode) {
     switch (mode) {
         case AdjustMode::aroundMidpoint: {
             trace() << "delam poravnavo na nacin 0";
             // The older line moved so that its midpoint lands on the newer one's.
-            const WidePoint shift = WidePoint(newer->midpoint()) - WidePoint(older->midpoint());
-            const Point r = (WidePoint(older->p1()) + shift).clamped();
-            const Point q = (WidePoint(older->p2()) + shift).clamped();
-            const Point b1 = newer->p1();
-            const Point b2 = newer->p2();
+            const WidePoint shift = WidePoint(newer.midpoint()) - WidePoint(older.midpoint());
+            const Point r = (WidePoint(older.p1()) + shift).clamped();
+            const Point q = (WidePoint(older.p2()) + shift).clamped();
+            const Point b1 = newer.p1();
+            const Point b2 = newer.p2();
             const double straight = segmentLength(b1, r) + segmentLength(b2, q);
             const double cross = segmentLength(b1, q) + segmentLength(b2, r);
             // Move the endpoints as little as possible; a tie goes crosswise.
-            newer->setEndpoint(1, cross > straight ? r : q);
-            newer->setEndpoint(2, cross > straight ? q : r);
+            newer.setEndpoint(1, cross > straight ? r : q);
+            newer.setEndpoint(2, cross > straight ? q : r);
             break;
         }
         case AdjustMode::keepEndpoint1:
-            newer->setEndpoint(2, farEndOfCopy(older, newer->p1(), newer->midpoint()));
+            newer.setEndpoint(2, farEndOfCopy(older, newer.p1(), newer.midpoint()));
             break;
         case AdjustMode::keepEndpoint2:
-            newer->setEndpoint(1, farEndOfCopy(older, newer->p2(), newer->midpoint()));
+            newer.setEndpoint(1, farEndOfCopy(older, newer.p2(), newer.midpoint()));
             break;
     }
-    return true;
 }
 
 }  // namespace orlek

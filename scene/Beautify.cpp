@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "scene/CoordinateRange.h"
+#include "scene/LineAdjustments.h"
 #include "scene/Scene.h"
 #include "support/Trace.h"
 
@@ -80,13 +81,13 @@ bool Scene::beautify(Line* line) {
         if (c->applied != 0) continue;  // listed twice: dealt with once
         c->setApplied(1);
         trace() << "popravljamo na horizontalo!";
-        makeHorizontal(line);
+        makeHorizontal(*line);
     }
     for (Constraint* c : pass(ConstraintKind::vertical)) {
         if (c->applied != 0) continue;
         c->setApplied(1);
         trace() << "popravljamo na vertikalo!";
-        makeVertical(line);
+        makeVertical(*line);
     }
 
     const OlderJoints joints(line);
@@ -100,7 +101,7 @@ bool Scene::beautify(Line* line) {
         const std::int32_t end = c->endpointOf(line);
         const JointState otherEnd = joints.state(end == 1 ? 2 : 1);
         // A fast other end must stay: then only this joint's endpoint moves.
-        connectLines(other, line, c->connectionType(), otherEnd == JointState::fixed ? end : 0);
+        connectLines(*other, *line, c->connectionType(), otherEnd == JointState::fixed ? end : 0);
         c->setApplied(1);
     }
 
@@ -113,7 +114,7 @@ bool Scene::beautify(Line* line) {
             continue;
         }
         if (mode) {
-            equalizeLength(other, line, *mode);
+            equalizeLength(*other, *line, *mode);
         } else {
             trace() << "ZLOM LENGTHA!!!!";
             markInvalid(c);
@@ -127,7 +128,7 @@ bool Scene::beautify(Line* line) {
             continue;
         }
         if (mode) {
-            alignParallel(other, line, *mode);
+            alignParallel(*other, *line, *mode);
         } else {
             markInvalid(c);
         }
@@ -137,55 +138,52 @@ bool Scene::beautify(Line* line) {
     return true;
 }
 
-JointState Scene::jointState(const Line* line, int endpoint) const {
-    return OlderJoints(line).state(endpoint);
+JointState jointState(const Line& line, int endpoint) {
+    return OlderJoints(&line).state(endpoint);
 }
 
-bool Scene::connectLines(Line* older, Line* newer, std::int32_t connectionType, int movingEnd) {
+void connectLines(const Line& older, Line& newer, std::int32_t connectionType, int movingEnd) {
     const auto [endOlder, endNewer] = jointEnds(connectionType);
-    const Point onOlder = *older->endpoint(endOlder);
-    const Point onNewer = *newer->endpoint(endNewer);
+    const Point onOlder = endOlder == 1 ? older.p1() : older.p2();
+    const Point onNewer = *newer.endpoint(endNewer);
     trace() << "smo v connect lines, premikali bomo tocki: ";
     tracePoint(onOlder);
     tracePoint(onNewer);
     const Point shift = vectorBetween(onNewer, onOlder);
     trace() << "ct je: " << connectionType << ", za koliko prestavi: " << formatPoint(shift);
     if (movingEnd == 0) {
-        newer->translate(shift);
+        newer.translate(shift);
     } else {
-        newer->moveEndpoint(movingEnd, shift);
+        newer.moveEndpoint(movingEnd, shift);
     }
-    return true;
 }
 
-bool Scene::makeHorizontal(Line* line) {
-    const Point mid = line->midpoint();
-    const double half = line->length() / 2.0;
+void makeHorizontal(Line& line) {
+    const Point mid = line.midpoint();
+    const double half = line.length() / 2.0;
     const std::int32_t left = truncateToInt32(mid.x - half);
     const std::int32_t right = truncateToInt32(mid.x + half);
     // Endpoint 1 stays on the side it was on.
-    const bool ascending = line->p1().x < line->p2().x;
-    line->setEndpoint(1, Point{ascending ? left : right, mid.y});
-    line->setEndpoint(2, Point{ascending ? right : left, mid.y});
-    return true;
+    const bool ascending = line.p1().x < line.p2().x;
+    line.setEndpoint(1, Point{ascending ? left : right, mid.y});
+    line.setEndpoint(2, Point{ascending ? right : left, mid.y});
 }
 
-bool Scene::makeVertical(Line* line) {
-    const Point mid = line->midpoint();
-    const double half = line->length() / 2.0;
+void makeVertical(Line& line) {
+    const Point mid = line.midpoint();
+    const double half = line.length() / 2.0;
     const std::int32_t top = truncateToInt32(mid.y - half);
     const std::int32_t bottom = truncateToInt32(mid.y + half);
-    const bool descending = line->p1().y < line->p2().y;
-    line->setEndpoint(1, Point{mid.x, descending ? top : bottom});
-    line->setEndpoint(2, Point{mid.x, descending ? bottom : top});
-    return true;
+    const bool descending = line.p1().y < line.p2().y;
+    line.setEndpoint(1, Point{mid.x, descending ? top : bottom});
+    line.setEndpoint(2, Point{mid.x, descending ? bottom : top});
 }
 
-Point Scene::vectorBetween(Point from, Point to) {
+Point vectorBetween(Point from, Point to) {
     return to - from;
 }
 
-void Scene::tracePoint(Point point) {
+void tracePoint(Point point) {
     trace() << formatPoint(point);
 }
 

@@ -1,6 +1,7 @@
 // Recognition: which relations hold between a new line and existing lines,
 // or among the lines of one stroke. Creates and registers constraints only;
 // no line moves here.
+#include <algorithm>
 #include <cmath>
 
 #include "geometry/ConnectionConstraint.h"
@@ -8,6 +9,7 @@
 #include "geometry/HorizontalConstraint.h"
 #include "geometry/ParallelConstraint.h"
 #include "geometry/VerticalConstraint.h"
+#include "scene/Relations.h"
 #include "scene/Scene.h"
 #include "scene/StrokeContacts.h"
 #include "support/Trace.h"
@@ -23,10 +25,6 @@ bool isCloserThan(Point a, Point b, double tolerance) {
     const auto dy = static_cast<double>(static_cast<std::int64_t>(a.y) - b.y);
     if (std::fabs(dx) >= tolerance || std::fabs(dy) >= tolerance) return false;
     return segmentLength(a, b) < tolerance;
-}
-
-bool isNearlyVertical(const Line* line, double tolerance) {
-    return std::fabs(std::fabs(line->angle()) - 90.0) < tolerance;
 }
 
 }  // namespace
@@ -50,10 +48,10 @@ void Scene::recognizeRelations(const DrawingList<Line>& existing, const std::vec
 
 void Scene::registerStraightness(Line* line, bool announce) {
     if (!switches_->axes) return;
-    if (isNearlyHorizontal(line, straightTolerance)) {
+    if (isNearlyHorizontal(*line, straightTolerance)) {
         if (announce) trace() << "Horizontal!";
         registerConstraint(std::make_unique<HorizontalConstraint>(line));
-    } else if (isNearlyVertical(line, straightTolerance)) {
+    } else if (isNearlyVertical(*line, straightTolerance)) {
         if (announce) trace() << "Vertical!";
         registerConstraint(std::make_unique<VerticalConstraint>(line));
     }
@@ -65,19 +63,20 @@ void Scene::recognizeAgainst(const Lines& existing, Line* fresh) {
     registerStraightness(fresh, true);
     // Only the step above can give the fresh line a vertical constraint, so
     // one look serves the whole loop, however many constraints it gains.
-    const bool vertical = hasConstraintOfKind(fresh, ConstraintKind::vertical);
+    const bool vertical = hasConstraintOfKind(*fresh, ConstraintKind::vertical);
     const RecognitionSwitches& kinds = *switches_;
     for (Line* older : existing) {
         if (kinds.joints) {
-            if (const std::int32_t type = findConnection(older, fresh, connectionTolerance)) {
+            if (const std::int32_t type = findConnection(*older, *fresh, jointTolerance)) {
                 registerConstraint(std::make_unique<ConnectionConstraint>(older, fresh, type));
             }
         }
-        if (kinds.parallels && looksParallel(older, fresh, parallelTolerance) && !vertical) {
+        if (kinds.parallels && looksParallel(*older, *fresh, parallelTolerance, drawing_) &&
+            !vertical) {
             trace() << "Parallel!";
             registerConstraint(std::make_unique<ParallelConstraint>(older, fresh));
         }
-        if (kinds.lengths && similarLength(older, fresh, equalLengthTolerance)) {
+        if (kinds.lengths && similarLength(*older, *fresh, equalLengthTolerance)) {
             registerConstraint(std::make_unique<EqualLengthConstraint>(older, fresh));
         }
     }
@@ -85,7 +84,7 @@ void Scene::recognizeAgainst(const Lines& existing, Line* fresh) {
 
 void Scene::recognizeAmong(const std::vector<Line*>& fresh) {
     if (fresh.size() > allPairsStrokeLimit) {
-        const auto touching = laterTouchingLines(fresh, connectionTolerance);
+        const auto touching = laterTouchingLines(fresh, jointTolerance);
         for (std::size_t i = 0; i < fresh.size(); ++i) {
             registerStraightness(fresh[i], false);
             for (const std::size_t j : touching[i]) relatePair(fresh[i], fresh[j]);
@@ -102,26 +101,26 @@ void Scene::recognizeAmong(const std::vector<Line*>& fresh) {
 void Scene::relatePair(Line* earlier, Line* later) {
     const RecognitionSwitches& kinds = *switches_;
     if (kinds.joints) {
-        if (const std::int32_t type = findConnection(earlier, later, connectionTolerance)) {
+        if (const std::int32_t type = findConnection(*earlier, *later, jointTolerance)) {
             registerConstraint(std::make_unique<ConnectionConstraint>(earlier, later, type));
         }
     }
-    if (kinds.parallels && looksParallel(earlier, later, parallelTolerance)) {
+    if (kinds.parallels && looksParallel(*earlier, *later, parallelTolerance, drawing_)) {
         registerConstraint(std::make_unique<ParallelConstraint>(earlier, later));
     }
-    if (kinds.lengths && similarLength(earlier, later, strokeEqualLengthTolerance)) {
+    if (kinds.lengths && similarLength(*earlier, *later, strokeEqualLengthTolerance)) {
         registerConstraint(std::make_unique<EqualLengthConstraint>(earlier, later));
     }
 }
 
-std::int32_t Scene::findConnection(Line* lineA, Line* lineB, double tolerance) const {
-    const Point endsA[] = {lineA->p1(), lineA->p2()};
-    const Point endsB[] = {lineB->p1(), lineB->p2()};
+std::int32_t findConnection(const Line& lineA, const Line& lineB, double tolerance) {
+    const Point endsA[] = {lineA.p1(), lineA.p2()};
+    const Point endsB[] = {lineB.p1(), lineB.p2()};
     for (int i = 1; i <= 2; ++i) {
         for (int j = 1; j <= 2; ++j) {
             if (isCloserThan(endsA[i - 1], endsB[j - 1], tolerance)) {
-                trace() << "ugotovili smo, da sta crti " << lineA->serialId() << " in "
-                        << lineB->serialId() << " staknjeni v "
+                trace() << "ugotovili smo, da sta crti " << lineA.serialId() << " in "
+                        << lineB.serialId() << " staknjeni v "
                         << "T" << i << " in T" << j;
                 return 2 * i + j - 2;
             }
@@ -130,23 +129,27 @@ std::int32_t Scene::findConnection(Line* lineA, Line* lineB, double tolerance) c
     return 0;
 }
 
-bool Scene::isNearlyHorizontal(const Line* line, double tolerance) const {
-    const double angle = line->angle();
+bool isNearlyHorizontal(const Line& line, double tolerance) {
+    const double angle = line.angle();
     trace() << "Angle: " << angle;
     return std::fabs(angle) < tolerance;
 }
 
-bool Scene::looksParallel(const Line* lineA, const Line* lineB, double tolerance) {
+bool isNearlyVertical(const Line& line, double tolerance) {
+    return std::fabs(std::fabs(line.angle()) - 90.0) < tolerance;
+}
+
+bool looksParallel(const Line& lineA, const Line& lineB, double tolerance, Drawing& serialIds) {
     // The first angle is kept in single precision, as it always was.
-    const auto angleA = static_cast<float>(lineA->angle());
-    double difference = std::fabs(static_cast<double>(angleA) - lineB->angle());
+    const auto angleA = static_cast<float>(lineA.angle());
+    double difference = std::fabs(static_cast<double>(angleA) - lineB.angle());
     if (difference > 90.0) difference = std::fabs(difference - 180.0);
     if (difference > parallelAngleLimit) return false;
 
-    const Point a1 = lineA->p1();
-    const Point a2 = lineA->p2();
-    const Point b1 = lineB->p1();
-    const Point b2 = lineB->p2();
+    const Point a1 = lineA.p1();
+    const Point a2 = lineA.p2();
+    const Point b1 = lineB.p1();
+    const Point b2 = lineB.p2();
     const bool crossed = segmentLength(a1, b2) < segmentLength(a2, b2);
     const Point partner1 = crossed ? b2 : b1;
     const Point partner2 = crossed ? b1 : b2;
@@ -154,13 +157,19 @@ bool Scene::looksParallel(const Line* lineA, const Line* lineB, double tolerance
     if (!similarLength(lineA, lineB, tolerance)) return false;
     // The two connectors were once lines of their own and took serial ids,
     // which later traces show: keep using them up.
-    drawing_.takeSerialId();
-    drawing_.takeSerialId();
+    serialIds.takeSerialId();
+    serialIds.takeSerialId();
     return std::fabs(segmentLength(a1, partner1) - segmentLength(a2, partner2)) < tolerance;
 }
 
-bool Scene::similarLength(const Line* lineA, const Line* lineB, double tolerance) const {
-    return std::fabs(lineA->length() - lineB->length()) < tolerance;
+bool similarLength(const Line& lineA, const Line& lineB, double tolerance) {
+    return std::fabs(lineA.length() - lineB.length()) < tolerance;
+}
+
+bool hasConstraintOfKind(const Line& line, ConstraintKind kind) {
+    const auto& list = line.constraints();
+    return std::any_of(list.begin(), list.end(),
+                       [kind](const Constraint* c) { return c->kind() == kind; });
 }
 
 }  // namespace orlek

@@ -141,12 +141,6 @@ void Scene::clearLineMarks() {
     }
 }
 
-bool Scene::hasConstraintOfKind(const Line* line, ConstraintKind kind) const {
-    const auto& list = line->constraints();
-    return std::any_of(list.begin(), list.end(),
-                       [kind](const Constraint* c) { return c->kind() == kind; });
-}
-
 bool Scene::dragLine(Line* line, Point delta) {
     translateJoined(line, delta);
     clearWalkedMarks();

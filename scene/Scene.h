@@ -15,22 +15,10 @@
 
 namespace orlek {
 
-// How an endpoint of a line is held by older lines.
-enum class JointState : std::int32_t {
-    free = 0,     // not joined to an older line
-    pending = 1,  // joined to an older line by a connection not yet enforced
-    fixed = 2,    // joined to an older line by an enforced connection
-};
-
-// Which endpoint of the newer line must stay while it is resized or turned.
-enum class AdjustMode : std::int32_t {
-    aroundMidpoint = 0,
-    keepEndpoint1 = 1,
-    keepEndpoint2 = 2,
-};
-
 // The one object that changes the drawing's shape: it recognises and enforces
-// relations, and keeps joined lines together while dragging. The drawing
+// relations, and keeps joined lines together while dragging. The pair tests
+// it applies (scene/Relations.h) and the moves it makes
+// (scene/LineAdjustments.h) are free functions of the lines alone. The drawing
 // belongs to the caller and must outlive the scene; while a scene works on
 // it, it is emptied through the scene (clear), never behind its back.
 //
@@ -40,15 +28,6 @@ enum class AdjustMode : std::int32_t {
 // into the drawing and are empty between operations.
 class Scene {
   public:
-    // Fixed tolerances of the recogniser (pixels, degrees); the tuner's
-    // parameters do not reach them.
-    static constexpr double connectionTolerance = 10.0;         // pixels, Euclidean
-    static constexpr double straightTolerance = 10.0;           // degrees off the axis
-    static constexpr double parallelTolerance = 20.0;           // pixels, lengths and connectors
-    static constexpr double parallelAngleLimit = 30.0;          // degrees, folded difference
-    static constexpr double equalLengthTolerance = 20.0;        // pixels, one line against others
-    static constexpr double strokeEqualLengthTolerance = 30.0;  // pixels, within one stroke
-
     explicit Scene(Drawing& drawing);
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
@@ -110,7 +89,6 @@ class Scene {
 
     void clearVisitedMarks();
     void clearLineMarks();
-    bool hasConstraintOfKind(const Line* line, ConstraintKind kind) const;
 
     // ---- recognition --------------------------------------------------------
 
@@ -118,34 +96,11 @@ class Scene {
     // lines are compared among themselves only.
     void recognizeRelations(const std::vector<Line*>& existing, const std::vector<Line*>& fresh);
     void recognizeRelations(const DrawingList<Line>& existing, const std::vector<Line*>& fresh);
-    // 0, or the connection code 1..4 of the first endpoint pair closer than
-    // the tolerance.
-    std::int32_t findConnection(Line* lineA, Line* lineB, double tolerance) const;
-    bool isNearlyHorizontal(const Line* line, double tolerance) const;
-    // Not const: a pair that passes the angle and length tests uses up two
-    // serial ids, those of the connectors the test measures, as it always has.
-    bool looksParallel(const Line* lineA, const Line* lineB, double tolerance);
-    bool similarLength(const Line* lineA, const Line* lineB, double tolerance) const;
 
     // ---- beautification -----------------------------------------------------
 
     // Makes the line satisfy its constraints towards older lines.
     bool beautify(Line* line);
-    JointState jointState(const Line* line, int endpoint) const;
-    // Moves `newer` so that its joint endpoint lands on the older line's;
-    // movingEnd 0 translates the whole line, 1 or 2 moves only that endpoint.
-    bool connectLines(Line* older, Line* newer, std::int32_t connectionType, int movingEnd);
-    bool makeHorizontal(Line* line);
-    bool makeVertical(Line* line);
-    static Point vectorBetween(Point from, Point to);
-    static void tracePoint(Point point);
-
-    // ---- length and parallel alignment --------------------------------------
-
-    bool equalizeLength(const Line* older, Line* newer, AdjustMode mode);
-    bool alignParallel(const Line* older, Line* newer, AdjustMode mode);
-    // Halves go up: 2.5 gives 3, -2.5 gives -2. Clamped to the 32-bit range.
-    static std::int32_t roundHalfUp(double x);
 
     // ---- working lists, for invariant checks ---------------------------------
 

@@ -13,6 +13,8 @@
 #include "geometry/HorizontalConstraint.h"
 #include "geometry/ParallelConstraint.h"
 #include "geometry/VerticalConstraint.h"
+#include "scene/LineAdjustments.h"
+#include "scene/Relations.h"
 #include "scene/Scene.h"
 #include "support/Trace.h"
 

@@ -20,7 +20,7 @@ TEST(RoundHalfUp, SendsHalvesUpAndStaysInRange) {
         {std::numeric_limits<double>::quiet_NaN(), 0},
         {2147483646.5, INT32_MAX},
     };
-    for (const auto& [x, expected] : cases) EXPECT_EQ(Scene::roundHalfUp(x), expected) << x;
+    for (const auto& [x, expected] : cases) EXPECT_EQ(roundHalfUp(x), expected) << x;
 }
 
 struct AdjustCase {
@@ -165,7 +165,7 @@ TEST_F(SceneTest, EqualizeLengthGivesTheNewerLineTheOlderLength) {
         SCOPED_TRACE(c.what);
         const Line older(c.a1, c.a2);
         Line newer(c.b1, c.b2);
-        EXPECT_TRUE(scene.equalizeLength(&older, &newer, c.mode));
+        equalizeLength(older, newer, c.mode);
         EXPECT_EQ(newer.p1(), c.new1);
         EXPECT_EQ(newer.p2(), c.new2);
         EXPECT_EQ(older.p1(), c.a1);
@@ -254,7 +254,7 @@ TEST_F(SceneTest, AlignParallelMakesTheNewerLineATranslatedCopyOfTheOlder) {
         trace.clear();
         const Line older(c.a1, c.a2);
         Line newer(c.b1, c.b2);
-        EXPECT_TRUE(scene.alignParallel(&older, &newer, c.mode));
+        alignParallel(older, newer, c.mode);
         EXPECT_EQ(newer.p1(), c.new1);
         EXPECT_EQ(newer.p2(), c.new2);
         EXPECT_EQ(older.p1(), c.a1);

@@ -99,9 +99,9 @@ TEST_F(SceneTest, StraighteningKeepsTheMidpointAndTheEndpointOrderAndTruncates) 
                      << c.p1.x << "," << c.p1.y << " " << c.p2.x << "," << c.p2.y);
         Line line(c.p1, c.p2);
         if (c.horizontal) {
-            scene.makeHorizontal(&line);
+            makeHorizontal(line);
         } else {
-            scene.makeVertical(&line);
+            makeVertical(line);
         }
         EXPECT_EQ(line.p1(), c.new1);
         EXPECT_EQ(line.p2(), c.new2);
@@ -113,19 +113,19 @@ TEST_F(SceneTest, JointStateTakesTheFirstRegisteredJointWithAnOlderLine) {
     Line* older2 = existing({0, 0}, {-100, 0});
     Line* line = existing({0, 0}, {100, 0});
     Line* newer = existing({100, 0}, {100, 100});
-    EXPECT_EQ(scene.jointState(line, 1), JointState::free);
+    EXPECT_EQ(jointState(*line, 1), JointState::free);
 
     connect(line, newer, 3);  // endpoint 2, but with a newer line
-    EXPECT_EQ(scene.jointState(line, 2), JointState::free);
+    EXPECT_EQ(jointState(*line, 2), JointState::free);
 
     Constraint* first = connect(older1, line, 1);
     Constraint* second = connect(older2, line, 1);
-    EXPECT_EQ(scene.jointState(line, 1), JointState::pending);
+    EXPECT_EQ(jointState(*line, 1), JointState::pending);
     second->applied = 1;
-    EXPECT_EQ(scene.jointState(line, 1), JointState::pending);
+    EXPECT_EQ(jointState(*line, 1), JointState::pending);
     first->applied = 1;
-    EXPECT_EQ(scene.jointState(line, 1), JointState::fixed);
-    EXPECT_EQ(scene.jointState(line, 2), JointState::free);
+    EXPECT_EQ(jointState(*line, 1), JointState::fixed);
+    EXPECT_EQ(jointState(*line, 2), JointState::free);
 }
 
 struct ModeCase {

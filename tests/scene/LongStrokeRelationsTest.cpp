@@ -44,18 +44,18 @@ class LongStrokeTest : public SceneTest {
             owned.push_back(std::make_unique<Line>(a, b));
             copies.push_back(owned.back().get());
         }
-        const auto touching = laterTouchingLines(copies, Scene::connectionTolerance);
+        const auto touching = laterTouchingLines(copies, jointTolerance);
         PairKinds expected;
         for (std::size_t i = 0; i < copies.size(); ++i) {
             for (std::size_t j = i + 1; j < copies.size(); ++j) {
                 const bool touches = std::binary_search(touching[i].begin(), touching[i].end(), j);
                 if (onlyTouching && !touches) continue;
                 std::vector<ConstraintKind> kinds;
-                if (scene.findConnection(copies[i], copies[j], Scene::connectionTolerance) > 0)
+                if (findConnection(*copies[i], *copies[j], jointTolerance) > 0)
                     kinds.push_back(ConstraintKind::connection);
-                if (scene.looksParallel(copies[i], copies[j], Scene::parallelTolerance))
+                if (looksParallel(*copies[i], *copies[j], parallelTolerance, drawing))
                     kinds.push_back(ConstraintKind::parallel);
-                if (scene.similarLength(copies[i], copies[j], Scene::strokeEqualLengthTolerance))
+                if (similarLength(*copies[i], *copies[j], strokeEqualLengthTolerance))
                     kinds.push_back(ConstraintKind::equalLength);
                 if (!kinds.empty()) expected[{i, j}] = kinds;
             }

@@ -50,7 +50,7 @@ TEST_F(SceneTest, FindConnectionTakesTheFirstEndpointPairCloserThanTen) {
         trace.clear();
         const auto a = numbering.makeLine(c.a1, c.a2);
         const auto b = numbering.makeLine(c.b1, c.b2);
-        EXPECT_EQ(scene.findConnection(a.get(), b.get(), Scene::connectionTolerance), c.type);
+        EXPECT_EQ(findConnection(*a, *b, jointTolerance), c.type);
         EXPECT_EQ(traced(), c.trace);
     }
 }
@@ -88,8 +88,8 @@ TEST_F(SceneTest, OneFreshLineIsMarkedHorizontalOrVerticalByStrictAngleRules) {
 
 TEST_F(SceneTest, AngleLimitsAreStrict) {
     Line vertical({0, 0}, {0, 50});
-    EXPECT_FALSE(scene.isNearlyHorizontal(&vertical, 90.0));
-    EXPECT_TRUE(scene.isNearlyHorizontal(&vertical, 90.001));
+    EXPECT_FALSE(isNearlyHorizontal(vertical, 90.0));
+    EXPECT_TRUE(isNearlyHorizontal(vertical, 90.001));
     EXPECT_EQ(traced(), (Lines{"Angle: 90", "Angle: 90"}));
 }
 
@@ -116,7 +116,7 @@ TEST_F(SceneTest, LooksParallelNeedsDirectionLengthAndAParallelogram) {
         const Line a(c.a1, c.a2);
         const Line b(c.b1, c.b2);
         const std::int32_t before = drawing.serialCounter();
-        EXPECT_EQ(scene.looksParallel(&a, &b, Scene::parallelTolerance), c.parallel);
+        EXPECT_EQ(looksParallel(a, b, parallelTolerance, drawing), c.parallel);
         EXPECT_EQ(drawing.serialCounter() - before, c.idsTaken);
     }
     EXPECT_TRUE(traced().empty());
