@@ -1,7 +1,7 @@
 // Saving and opening drawings of 1,000 and 10,000 lines: the document made
 // from the drawing and written as text, and the text read, checked and
 // opened into a drawing; with and without the file (the write syncs to
-// disk). peak_bytes is the most heap the operation held at once beyond what
+// disk); and reading alone. peak_bytes is the most heap the operation held at once beyond what
 // was allocated before it.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -164,6 +164,19 @@ void BM_OpenFromText(benchmark::State& state) {
     reportPeak(state, before);
 }
 
+// Reading and checking alone, without the drawing built from the document.
+void BM_ReadFromText(benchmark::State& state) {
+    const std::string text = writeDocument(boxesDocument(static_cast<int>(state.range(0))));
+    peakBytes = liveBytes.load();
+    const std::size_t before = liveBytes.load();
+    for (auto _ : state) {
+        const DocumentReadResult read = readDocument(text);
+        if (!read.ok()) state.SkipWithError(read.error.c_str());
+        benchmark::DoNotOptimize(read.document->drawing.lines.data());
+    }
+    reportPeak(state, before);
+}
+
 void BM_OpenFromFile(benchmark::State& state) {
     TraceSilencer silence;
     HeadlessCanvas canvas;
@@ -185,6 +198,7 @@ void BM_OpenFromFile(benchmark::State& state) {
 
 BENCHMARK(BM_SaveToText)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveToFile)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadFromText)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenFromText)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenFromFile)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
