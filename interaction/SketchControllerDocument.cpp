@@ -18,7 +18,13 @@ Document SketchController::document() const {
 }
 
 void SketchController::openDocument(const Document& document) {
-    clearScreen();
+    // Clear screen's effect on a gesture under way, without its undo step:
+    // the history starts over below, and recording the old drawing as a
+    // step first would copy all of it only to throw the copy away.
+    pen_.draggedLine = nullptr;
+    pen_.draggedEnd = 0;
+    pen_.selectedConstraint = nullptr;
+    scene_->clear();
     // Lines looked up by id through a table: Drawing::restore finds each
     // constraint's lines by a walk of all lines, quadratic for a big drawing.
     // A sound document always restores whole.

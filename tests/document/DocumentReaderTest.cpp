@@ -60,6 +60,77 @@ std::string replaced(std::string text, std::string_view from, std::string_view t
     return text;
 }
 
+// The sample written by hand in another order: root members reversed (so
+// constraints come before the lines they name), a line's and a
+// constraint's members shuffled.
+const char* const reorderedSample = R"({
+  "constraints": [
+    {"invalid": false, "applied": true, "lines": [1], "kind": "vertical", "id": 3},
+    {"connectionType": 3, "lines": [1, 2], "id": 4, "kind": "connection",
+     "applied": true, "invalid": false},
+    {"midpoints": [[175, 250], [100, 175]], "kind": "parallel", "lines": [2, 1], "id": 7,
+     "applied": false, "invalid": true}
+  ],
+  "lines": [
+    {"selected": false, "label": "wall", "width": 1, "color": [0, 0, 0], "p2": [100, 250],
+     "p1": [100, 100], "id": 1},
+    {"id": 2, "p1": [100, 250], "p2": [250, 250], "color": [0, 0, 255], "width": 3,
+     "label": "fl\u00fcr", "selected": true}
+  ],
+  "serialCounter": 12, "constraintsShown": true, "pen": {"width": 3, "color": [0, 0, 255]},
+  "canvas": {"height": 480, "width": 640}, "version": 1, "format": "orlek-drawing"
+})";
+
+// Members may come in any order; what is read does not depend on it.
+TEST(DocumentReader, ReadsMembersInAnyOrder) {
+    const DocumentReadResult read = readDocument(reorderedSample);
+    ASSERT_TRUE(read.ok()) << read.error;
+    EXPECT_EQ(*read.document, sampleDocument());
+}
+
+// With several problems, the one refused is the first in the order the
+// document is checked (what the file is, the members, canvas, pen, ...,
+// lines, then constraints), wherever each stands in the text.
+TEST(DocumentReader, RefusesTheFirstProblemInCheckingOrderWhateverTheTextOrder) {
+    const std::string text = reorderedSample;
+    const struct {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> changes;
+        const char* message;
+    } cases[] = {
+        {"a dangling constraint before a bad line",
+         {{"\"lines\": [1], ", "\"lines\": [9], "}, {"\"width\": 1,", "\"width\": 7,"}},
+         "lines[0].width: 7 is outside 1..5"},
+        {"a bad line before a bad pen",
+         {{"\"width\": 1,", "\"width\": 7,"}, {"{\"width\": 3,", "{\"width\": 0,"}},
+         "pen.width: 0 is outside 1..5"},
+        {"a bad pen before a newer version",
+         {{"{\"width\": 3,", "{\"width\": 0,"}, {"\"version\": 1", "\"version\": 2"}},
+         "version: 2 is not a version this program reads (1)"},
+        {"a missing member before a bad value in the same line",
+         {{"\"p1\": [100, 100], ", ""}, {"\"width\": 1,", "\"width\": 7,"}},
+         "lines[0]: missing member \"p1\""},
+        {"a line id taken twice before a later problem in that line",
+         {{"\"id\": 2,", "\"id\": 1,"}, {"\"width\": 3,", "\"width\": 9,"}},
+         "lines[1].id: 1 is already the id of lines[0].id"},
+        {"an unknown member before a taken id in the same line",
+         {{"\"id\": 2,", "\"id\": 1,"}, {"\"selected\": true", "\"selected\": true, \"x\": 0"}},
+         "lines[1].x: unknown member"},
+        {"a kind that needs two lines, named after them",
+         {{"\"lines\": [1], \"kind\": \"vertical\"", "\"lines\": [1], \"kind\": \"parallel\""}},
+         "constraints[0].lines: a parallel constraint relates two lines, found 1"},
+        {"an id taken by a later line",
+         {{"\"id\": 3}", "\"id\": 2}"}},
+         "constraints[0].id: 2 is already the id of lines[1].id"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string changed = text;
+        for (const auto& [from, to] : c.changes) changed = replaced(changed, from, to);
+        EXPECT_EQ(readDocument(changed).error, c.message);
+    }
+}
+
 struct BadDocument {
     const char* what;
     std::string text;
