@@ -213,6 +213,13 @@ std::vector<Constraint*> Drawing::constraintsIn(const PixelBox& box) const {
     return found;
 }
 
+std::vector<Constraint*> Drawing::jointsIn(const PixelBox& box) const {
+    std::vector<Constraint*> found;
+    index_.jointsIn(box, found);
+    std::sort(found.begin(), found.end(), drawnBefore<Constraint>);
+    return found;
+}
+
 std::vector<Line*> Drawing::selectedLines() const {
     std::vector<Line*> found = index_.selectedLines();
     std::sort(found.begin(), found.end(), drawnBefore<Line>);

@@ -120,6 +120,8 @@ class Drawing {
     // (registration) order.
     std::vector<Line*> linesIn(const PixelBox& box) const;
     std::vector<Constraint*> constraintsIn(const PixelBox& box) const;
+    // The joints among them, in registration order.
+    std::vector<Constraint*> jointsIn(const PixelBox& box) const;
     // The joints (connection constraints), wherever they are, in
     // registration order: the only constraints that draw anything.
     std::vector<Constraint*> joints() const;

@@ -362,6 +362,15 @@ void SpatialIndex::constraintsIn(const PixelBox& box, std::vector<Constraint*>& 
     out.erase(std::unique(out.begin(), out.end()), out.end());
 }
 
+void SpatialIndex::jointsIn(const PixelBox& box, std::vector<Constraint*>& out) const {
+    // Parallels are left out of the look-up: in a big drawing their long
+    // markers cross most regions.
+    collectIn(jointCells_, oversizeMarkers_, box, out);
+    std::erase_if(out, [](const Constraint* constraint) {
+        return constraint->kind() != ConstraintKind::connection;
+    });
+}
+
 void SpatialIndex::joints(std::vector<Constraint*>& out) const {
     out.clear();
     out.reserve(jointCount_);

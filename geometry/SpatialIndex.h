@@ -87,6 +87,8 @@ class SpatialIndex final : public PlaceObserver {
     // once.
     void linesIn(const PixelBox& box, std::vector<Line*>& out) const;
     void constraintsIn(const PixelBox& box, std::vector<Constraint*>& out) const;
+    // The joints among them: the only markers drawn, so all a repaint needs.
+    void jointsIn(const PixelBox& box, std::vector<Constraint*>& out) const;
     // Every joint (connection constraint), in no order, each once.
     void joints(std::vector<Constraint*>& out) const;
     // The selected lines, in no order (a repaint restyles them).

@@ -99,9 +99,7 @@ void Scene::drawLines(Painter& painter) {
 }
 
 void Scene::drawConstraintsIn(Painter& painter, const PixelBox& box) {
-    for (Constraint* constraint : drawing_.constraintsIn(box)) {
-        if (constraint->kind() == ConstraintKind::connection) constraint->draw(painter);
-    }
+    for (Constraint* constraint : drawing_.jointsIn(box)) constraint->draw(painter);
 }
 
 void Scene::drawLinesIn(Painter& painter, const PixelBox& box) {
@@ -110,8 +108,7 @@ void Scene::drawLinesIn(Painter& painter, const PixelBox& box) {
 
 bool Scene::followJointsIn(const PixelBox& box) {
     bool moved = false;
-    for (Constraint* constraint : drawing_.constraintsIn(box)) {
-        if (constraint->kind() != ConstraintKind::connection) continue;
+    for (Constraint* constraint : drawing_.jointsIn(box)) {
         moved = static_cast<ConnectionConstraint*>(constraint)->followLine() || moved;
     }
     return moved;

@@ -179,6 +179,15 @@ TEST(SpatialIndex, ARegionListsEverythingNearAnyOfItsPixelsInDrawingOrder) {
             }
             // Everything listed is drawn or hit within its footprint.
             for (Line* line : lines) ASSERT_TRUE(SpatialIndex::footprintBox(*line).intersects(box));
+            // The joints a repaint draws are those among the markers, in order.
+            std::vector<Constraint*> joints;
+            for (Constraint* marker : markers) {
+                if (marker->kind() == ConstraintKind::connection) joints.push_back(marker);
+            }
+            ASSERT_TRUE(std::is_sorted(
+                joints.begin(), joints.end(),
+                [](Constraint* a, Constraint* b) { return a->orderKey() < b->orderKey(); }));
+            ASSERT_EQ(drawing.jointsIn(box), joints) << "step " << step;
         }
     }
 }
