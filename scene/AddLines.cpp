@@ -83,31 +83,6 @@ Line* Scene::findConnectedLine(Line* line, double tolerance) {
     return nullptr;
 }
 
-void Scene::collectJoined(std::vector<Line*>& list, Line* line) {
-    if (line == nullptr) return;
-    // Depth first, each line appended when the walk first reaches it.
-    line->groupMark = 1;
-    list.push_back(line);
-    walkStack_.push_back({line, 0, line->constraints().begin()});
-    while (!walkStack_.empty()) {
-        WalkFrame& top = walkStack_.back();
-        if (top.next == top.line->constraints().end()) {
-            walkStack_.pop_back();
-            continue;
-        }
-        Constraint* constraint = *top.next++;
-        if (constraint->visited != 0) continue;
-        markVisited(constraint);
-        if (constraint->kind() != ConstraintKind::connection) continue;
-        Line* other = constraint->otherLine(top.line);
-        if (other != nullptr && other->groupMark == 0) {
-            other->groupMark = 1;
-            list.push_back(other);
-            walkStack_.push_back({other, 0, other->constraints().begin()});
-        }
-    }
-}
-
 void Scene::reviseAfterDrag() {
     if (lastMoved_ == nullptr) return;
     clearWalkedMarks();

@@ -65,7 +65,7 @@ std::string formatPoint(Point p) {
 
 }  // namespace
 
-bool Scene::beautify(Line* line) {
+void Scene::beautify(Line* line) {
     // One look at the list sorts it by kind, in list order; each pass then
     // sees the constraints it would have found walking the whole list.
     for (auto& bucket : byKind_) bucket.clear();
@@ -77,18 +77,17 @@ bool Scene::beautify(Line* line) {
         return byKind_[static_cast<std::size_t>(kind) - 1];
     };
 
-    for (Constraint* c : pass(ConstraintKind::horizontal)) {
-        if (c->applied != 0) continue;  // listed twice: dealt with once
-        c->setApplied(1);
-        trace() << "popravljamo na horizontalo!";
-        makeHorizontal(*line);
-    }
-    for (Constraint* c : pass(ConstraintKind::vertical)) {
-        if (c->applied != 0) continue;
-        c->setApplied(1);
-        trace() << "popravljamo na vertikalo!";
-        makeVertical(*line);
-    }
+    // Straightening: a line listed twice is dealt with once.
+    const auto straighten = [&](ConstraintKind kind, const char* announce, void (*move)(Line&)) {
+        for (Constraint* c : pass(kind)) {
+            if (c->applied != 0) continue;
+            c->setApplied(1);
+            trace() << announce;
+            move(*line);
+        }
+    };
+    straighten(ConstraintKind::horizontal, "popravljamo na horizontalo!", makeHorizontal);
+    straighten(ConstraintKind::vertical, "popravljamo na vertikalo!", makeVertical);
 
     const OlderJoints joints(line);
     for (Constraint* c : pass(ConstraintKind::connection)) {
@@ -107,35 +106,28 @@ bool Scene::beautify(Line* line) {
 
     // No connection changes below, so the joint states hold for both passes.
     const std::optional<AdjustMode> mode = adjustModeFor(joints.state(1), joints.state(2));
-    for (Constraint* c : pass(ConstraintKind::equalLength)) {
-        const Line* other = c->otherLine(line);
-        if (c->applied != 0 || c->invalid == 1 || other == nullptr ||
-            other->serialId() >= line->serialId()) {
-            continue;
+    // Length, then direction, towards each older line; with both ends held
+    // fast nothing may move, and the constraint is given up on.
+    const auto fit = [&](ConstraintKind kind, const char* giveUp,
+                         void (*adjust)(const Line&, Line&, AdjustMode)) {
+        for (Constraint* c : pass(kind)) {
+            const Line* other = c->otherLine(line);
+            if (c->applied != 0 || c->invalid == 1 || other == nullptr ||
+                other->serialId() >= line->serialId()) {
+                continue;
+            }
+            if (mode) {
+                adjust(*other, *line, *mode);
+            } else {
+                if (giveUp != nullptr) trace() << giveUp;
+                markInvalid(c);
+            }
+            c->setApplied(1);
         }
-        if (mode) {
-            equalizeLength(*other, *line, *mode);
-        } else {
-            trace() << "ZLOM LENGTHA!!!!";
-            markInvalid(c);
-        }
-        c->setApplied(1);
-    }
-    for (Constraint* c : pass(ConstraintKind::parallel)) {
-        const Line* other = c->otherLine(line);
-        if (c->applied != 0 || c->invalid == 1 || other == nullptr ||
-            other->serialId() >= line->serialId()) {
-            continue;
-        }
-        if (mode) {
-            alignParallel(*other, *line, *mode);
-        } else {
-            markInvalid(c);
-        }
-        c->setApplied(1);
-    }
+    };
+    fit(ConstraintKind::equalLength, "ZLOM LENGTHA!!!!", equalizeLength);
+    fit(ConstraintKind::parallel, nullptr, alignParallel);
     for (auto& bucket : byKind_) bucket.clear();
-    return true;
 }
 
 JointState jointState(const Line& line, int endpoint) {

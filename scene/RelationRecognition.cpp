@@ -29,16 +29,8 @@ bool isCloserThan(Point a, Point b, double tolerance) {
 
 }  // namespace
 
-void Scene::recognizeRelations(const std::vector<Line*>& existing,
-                               const std::vector<Line*>& fresh) {
-    if (fresh.size() == 1) {
-        recognizeAgainst(existing, fresh.front());
-    } else {
-        recognizeAmong(fresh);
-    }
-}
-
-void Scene::recognizeRelations(const DrawingList<Line>& existing, const std::vector<Line*>& fresh) {
+template <class Lines>
+void Scene::recognizeRelations(const Lines& existing, const std::vector<Line*>& fresh) {
     if (fresh.size() == 1) {
         recognizeAgainst(existing, fresh.front());
     } else {
@@ -97,6 +89,10 @@ void Scene::recognizeAmong(const std::vector<Line*>& fresh) {
         for (auto second = first + 1; second != fresh.end(); ++second) relatePair(earlier, *second);
     }
 }
+
+// The two kinds of list recognition is called with.
+template void Scene::recognizeRelations(const std::vector<Line*>&, const std::vector<Line*>&);
+template void Scene::recognizeRelations(const DrawingList<Line>&, const std::vector<Line*>&);
 
 void Scene::relatePair(Line* earlier, Line* later) {
     const RecognitionSwitches& kinds = *switches_;

@@ -1,5 +1,5 @@
 // The scene as a container: its lists and marks, registering constraints,
-// removing lines, drawing, and the two drag walks over joined lines.
+// removing lines, drawing, and the depth-first walks over joined lines.
 #include "scene/Scene.h"
 
 #include <algorithm>
@@ -138,72 +138,103 @@ void Scene::clearLineMarks() {
     }
 }
 
-bool Scene::dragLine(Line* line, Point delta) {
+void Scene::dragLine(Line* line, Point delta) {
     translateJoined(line, delta);
     clearWalkedMarks();
-    return true;
 }
 
-bool Scene::dragEndpoint(Line* line, int endpoint, Point delta) {
+void Scene::dragEndpoint(Line* line, int endpoint, Point delta) {
     moveJoinedEndpoint(line, endpoint, delta);
     clearWalkedMarks();
-    return true;
 }
 
-void Scene::translateJoined(Line* line, Point delta) {
-    if (line == nullptr) return;
-    // Depth first, each line translated when the walk leaves it.
-    line->walkMark = 1;
-    walkStack_.push_back({line, 0, line->constraints().begin()});
-    while (!walkStack_.empty()) {
-        WalkFrame& top = walkStack_.back();
-        if (top.next == top.line->constraints().end()) {
-            Line* done = top.line;
-            walkStack_.pop_back();
-            done->translate(delta);
-            done->walkMark = 0;
-            continue;
-        }
-        Constraint* constraint = *top.next++;
-        if (constraint->kind() != ConstraintKind::connection || constraint->visited == 1) continue;
-        markVisited(constraint);
-        Line* other = constraint->otherLine(top.line);
-        if (other != nullptr && other->walkMark != 1) {
-            other->walkMark = 1;
-            walkStack_.push_back({other, 0, other->constraints().begin()});
-        }
-    }
-}
-
-void Scene::moveJoinedEndpoint(Line* line, int endpoint, Point delta) {
-    if (line == nullptr) return;
-    // Depth first along the joints at the moving endpoint; each endpoint is
-    // moved when the walk leaves its line, the starting line last.
-    line->moved = 1;
-    line->walkMark = 1;
-    walkStack_.push_back({line, endpoint, line->constraints().begin()});
+template <class Step, class Leave>
+void Scene::walkDepthFirst(Line* start, int endpoint, Step step, Leave leave) {
+    walkStack_.push_back({start, endpoint, start->constraints().begin()});
     while (!walkStack_.empty()) {
         WalkFrame& top = walkStack_.back();
         if (top.next == top.line->constraints().end()) {
             const WalkFrame done = top;
             walkStack_.pop_back();
-            done.line->walkMark = 0;
-            done.line->moveEndpoint(done.endpoint, delta);
-            lastMoved_ = done.line;
+            leave(done.line, done.endpoint);
             continue;
         }
         Constraint* constraint = *top.next++;
-        if (constraint->kind() != ConstraintKind::connection || constraint->visited == 1) continue;
-        markVisited(constraint);
-        if (constraint->endpointOf(top.line) != top.endpoint) continue;
-        Line* other = constraint->otherLine(top.line);
-        if (other != nullptr && other->walkMark != 1) {
-            const int otherEnd = constraint->endpointOf(other);
-            other->moved = 1;
-            other->walkMark = 1;
-            walkStack_.push_back({other, otherEnd, other->constraints().begin()});
+        const WalkTarget next = step(top.line, top.endpoint, constraint);
+        if (next.line != nullptr) {
+            walkStack_.push_back({next.line, next.endpoint, next.line->constraints().begin()});
         }
     }
+}
+
+void Scene::translateJoined(Line* line, Point delta) {
+    if (line == nullptr) return;
+    // Each line translated when the walk leaves it.
+    line->walkMark = 1;
+    walkDepthFirst(
+        line, 0,
+        [this](Line* at, int, Constraint* constraint) -> WalkTarget {
+            if (constraint->kind() != ConstraintKind::connection || constraint->visited == 1) {
+                return {};
+            }
+            markVisited(constraint);
+            Line* other = constraint->otherLine(at);
+            if (other == nullptr || other->walkMark == 1) return {};
+            other->walkMark = 1;
+            return {other, 0};
+        },
+        [delta](Line* done, int) {
+            done->translate(delta);
+            done->walkMark = 0;
+        });
+}
+
+void Scene::moveJoinedEndpoint(Line* line, int endpoint, Point delta) {
+    if (line == nullptr) return;
+    // Along the joints at the moving endpoint; each endpoint is moved when the
+    // walk leaves its line, the starting line last.
+    line->moved = 1;
+    line->walkMark = 1;
+    walkDepthFirst(
+        line, endpoint,
+        [this](Line* at, int end, Constraint* constraint) -> WalkTarget {
+            if (constraint->kind() != ConstraintKind::connection || constraint->visited == 1) {
+                return {};
+            }
+            markVisited(constraint);
+            if (constraint->endpointOf(at) != end) return {};
+            Line* other = constraint->otherLine(at);
+            if (other == nullptr || other->walkMark == 1) return {};
+            other->moved = 1;
+            other->walkMark = 1;
+            return {other, constraint->endpointOf(other)};
+        },
+        [this, delta](Line* done, int end) {
+            done->walkMark = 0;
+            done->moveEndpoint(end, delta);
+            lastMoved_ = done;
+        });
+}
+
+void Scene::collectJoined(std::vector<Line*>& list, Line* line) {
+    if (line == nullptr) return;
+    // Each line appended when the walk first reaches it; every constraint on
+    // the way is marked visited, joint or not.
+    line->groupMark = 1;
+    list.push_back(line);
+    walkDepthFirst(
+        line, 0,
+        [this, &list](Line* at, int, Constraint* constraint) -> WalkTarget {
+            if (constraint->visited != 0) return {};
+            markVisited(constraint);
+            if (constraint->kind() != ConstraintKind::connection) return {};
+            Line* other = constraint->otherLine(at);
+            if (other == nullptr || other->groupMark != 0) return {};
+            other->groupMark = 1;
+            list.push_back(other);
+            return {other, 0};
+        },
+        [](Line*, int) {});
 }
 
 }  // namespace orlek

@@ -62,8 +62,8 @@ class Scene {
 
     // ---- container ----------------------------------------------------------
 
-    bool dragLine(Line* line, Point delta);
-    bool dragEndpoint(Line* line, int endpoint, Point delta);
+    void dragLine(Line* line, Point delta);
+    void dragEndpoint(Line* line, int endpoint, Point delta);
     // The two walks behind the drags; they leave visited marks set.
     void translateJoined(Line* line, Point delta);
     void moveJoinedEndpoint(Line* line, int endpoint, Point delta);
@@ -93,14 +93,15 @@ class Scene {
     // ---- recognition --------------------------------------------------------
 
     // One fresh line: compared with each existing line. Otherwise the fresh
-    // lines are compared among themselves only.
-    void recognizeRelations(const std::vector<Line*>& existing, const std::vector<Line*>& fresh);
-    void recognizeRelations(const DrawingList<Line>& existing, const std::vector<Line*>& fresh);
+    // lines are compared among themselves only. `existing` is a
+    // std::vector<Line*> or the drawing's DrawingList<Line>.
+    template <class Lines>
+    void recognizeRelations(const Lines& existing, const std::vector<Line*>& fresh);
 
     // ---- beautification -----------------------------------------------------
 
     // Makes the line satisfy its constraints towards older lines.
-    bool beautify(Line* line);
+    void beautify(Line* line);
 
     // ---- working lists, for invariant checks ---------------------------------
 
@@ -155,6 +156,18 @@ class Scene {
         int endpoint;
         Shape::ConstraintList::const_iterator next;
     };
+    // Where a walk goes next; no line, nowhere.
+    struct WalkTarget {
+        Line* line = nullptr;
+        int endpoint = 0;
+    };
+    // The one depth-first walk over lines joined by constraints, from `start`
+    // (at `endpoint`, for walks that follow one end). `step(line, endpoint,
+    // constraint)` sees each constraint of the line on top, in list order, and
+    // says where to go; `leave(line, endpoint)` runs as the walk leaves a
+    // line, after every line reached from it. Marks are the callers' own.
+    template <class Step, class Leave>
+    void walkDepthFirst(Line* start, int endpoint, Step step, Leave leave);
 
     // Scratch of the walks, kept for its capacity; empty between operations.
     std::vector<WalkFrame> walkStack_;
