@@ -39,19 +39,6 @@ class BufferedStdoutSink : public TraceSink {
     }
 };
 
-// Puts back the sink that was there before, not standard output: a caller
-// capturing the trace keeps capturing after the tool has run.
-class InstalledSink {
-  public:
-    explicit InstalledSink(TraceSink& sink) : previous_(currentTraceSink()) { setTraceSink(&sink); }
-    ~InstalledSink() { setTraceSink(&previous_); }
-    InstalledSink(const InstalledSink&) = delete;
-    InstalledSink& operator=(const InstalledSink&) = delete;
-
-  private:
-    TraceSink& previous_;
-};
-
 bool readAll(std::FILE* file, std::string& text) {
     char buffer[1 << 16];
     std::size_t got = 0;
@@ -196,7 +183,8 @@ int runReplayTool(int argc, const char* const* argv) {
                           documentCanvas ? opened->canvasHeight : script.script.canvasHeight);
     {
         BufferedStdoutSink sink;
-        InstalledSink installed(sink);
+        // The sink found is put back, so a caller capturing the trace keeps it.
+        ScopedTraceSink installed(sink);
         if (opened) session.controller().openDocument(*opened);
         session.playAll(script.script.events);
     }

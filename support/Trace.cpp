@@ -36,14 +36,6 @@ TraceLine::~TraceLine() {
     if (text_) activeSink->writeLine(text_->view());
 }
 
-TraceCapture::TraceCapture() : previous_(activeSink) {
-    activeSink = this;
-}
-
-TraceCapture::~TraceCapture() {
-    activeSink = previous_;
-}
-
 std::string TraceCapture::text() const {
     std::string all;
     for (const auto& line : lines_) {
@@ -51,14 +43,6 @@ std::string TraceCapture::text() const {
         all += '\n';
     }
     return all;
-}
-
-TraceSilencer::TraceSilencer() : previous_(activeSink) {
-    activeSink = this;
-}
-
-TraceSilencer::~TraceSilencer() {
-    activeSink = previous_;
 }
 
 }  // namespace orlek

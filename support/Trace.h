@@ -22,6 +22,22 @@ class TraceSink {
 void setTraceSink(TraceSink* sink);
 TraceSink& currentTraceSink();
 
+// Installs a sink while it lives and then puts back the one it found, not
+// standard output, so installers nest. The sink is not owned and must
+// outlive the installer.
+class ScopedTraceSink {
+  public:
+    explicit ScopedTraceSink(TraceSink& sink) : previous_(currentTraceSink()) {
+        setTraceSink(&sink);
+    }
+    ~ScopedTraceSink() { setTraceSink(&previous_); }
+    ScopedTraceSink(const ScopedTraceSink&) = delete;
+    ScopedTraceSink& operator=(const ScopedTraceSink&) = delete;
+
+  private:
+    TraceSink& previous_;
+};
+
 // One trace line, composed with << and written when the object dies.
 // Integers print in decimal, reals in the stream's default notation.
 class TraceLine {
@@ -49,8 +65,7 @@ inline TraceLine trace() {
 // Collects the lines written while it lives (tests).
 class TraceCapture : public TraceSink {
   public:
-    TraceCapture();
-    ~TraceCapture() override;
+    TraceCapture() : installed_(*this) {}
     TraceCapture(const TraceCapture&) = delete;
     TraceCapture& operator=(const TraceCapture&) = delete;
 
@@ -61,15 +76,14 @@ class TraceCapture : public TraceSink {
     void clear() { lines_.clear(); }
 
   private:
-    TraceSink* previous_;
     std::vector<std::string> lines_;
+    ScopedTraceSink installed_;
 };
 
 // Discards every line while it lives (benchmarks, fuzzers).
 class TraceSilencer : public TraceSink {
   public:
-    TraceSilencer();
-    ~TraceSilencer() override;
+    TraceSilencer() : installed_(*this) {}
     TraceSilencer(const TraceSilencer&) = delete;
     TraceSilencer& operator=(const TraceSilencer&) = delete;
 
@@ -77,7 +91,7 @@ class TraceSilencer : public TraceSink {
     bool wantsLines() const override { return false; }
 
   private:
-    TraceSink* previous_;
+    ScopedTraceSink installed_;
 };
 
 }  // namespace orlek
