@@ -18,6 +18,7 @@
 #include <unordered_map>
 
 #include "document/DocumentFormat.h"
+#include "geometry/ConnectionConstraint.h"
 #include "geometry/Shape.h"
 #include "graphics/PenPalette.h"
 #include "support/TextEscaping.h"
@@ -1110,7 +1111,7 @@ class DocumentReader {
             // anything can hit it, so that is where it is.
             if (record.kind == ConstraintKind::connection) {
                 const LineRecord& line = lines[owners_.at(record.lineA).index];
-                record.anchorA = record.connectionType <= 2 ? line.p1 : line.p2;
+                record.anchorA = connectionEnds(record.connectionType).a == 1 ? line.p1 : line.p2;
             }
             kept.push_back(record);
         }

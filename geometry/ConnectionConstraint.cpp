@@ -16,9 +16,9 @@ ConnectionConstraint::ConnectionConstraint(Line* a, Line* b, std::int32_t type)
     : Constraint(ConstraintKind::connection, a, b) {
     connectionType_ = type;
     // Codes outside 1..4 are never made; decode them as 1 rather than garbage.
-    const std::int32_t code = (type >= 1 && type <= 4) ? type : 1;
-    endA_ = code <= 2 ? 1 : 2;
-    endB_ = (code % 2 == 1) ? 1 : 2;
+    const JointEnds ends = connectionEnds((type >= 1 && type <= 4) ? type : 1);
+    endA_ = ends.a;
+    endB_ = ends.b;
     if (const Point* p = a->endpoint(endA_)) joint_ = *p;
 }
 

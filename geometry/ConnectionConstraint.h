@@ -4,11 +4,25 @@
 
 namespace orlek {
 
+// The endpoints (1 or 2) of lines A and B that a connection joins.
+struct JointEnds {
+    std::int32_t a;
+    std::int32_t b;
+};
+
+// Codes 1..4 name the endpoints that meet: (A1,B1), (A1,B2), (A2,B1), (A2,B2).
+constexpr std::int32_t connectionCode(JointEnds ends) {
+    return 2 * ends.a + ends.b - 2;
+}
+constexpr JointEnds connectionEnds(std::int32_t code) {
+    return {code <= 2 ? 1 : 2, code % 2 == 1 ? 1 : 2};
+}
+
 // Two line ends that meet. Drawn as a red circle of diameter 16 at the joint;
 // hit on a square ring of Chebyshev radius 3 to 7 around it.
 class ConnectionConstraint : public Constraint {
   public:
-    // Codes 1..4 name the endpoints that meet: (A1,B1), (A1,B2), (A2,B1), (A2,B2).
+    // `connectionType` is a connection code, 1..4.
     ConnectionConstraint(Line* a, Line* b, std::int32_t connectionType);
 
     void draw(Painter& painter) override;

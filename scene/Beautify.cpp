@@ -4,8 +4,8 @@
 #include <array>
 #include <optional>
 #include <string>
-#include <utility>
 
+#include "geometry/ConnectionConstraint.h"
 #include "scene/CoordinateRange.h"
 #include "scene/LineAdjustments.h"
 #include "scene/Scene.h"
@@ -52,11 +52,6 @@ std::optional<AdjustMode> adjustModeFor(JointState end1, JointState end2) {
     if (end2 != JointState::free) return AdjustMode::keepEndpoint2;
     if (end1 == JointState::pending) return AdjustMode::keepEndpoint1;
     return AdjustMode::aroundMidpoint;
-}
-
-// The endpoints a connection code joins: (A's, B's).
-std::pair<int, int> jointEnds(std::int32_t connectionType) {
-    return {connectionType <= 2 ? 1 : 2, connectionType % 2 == 1 ? 1 : 2};
 }
 
 std::string formatPoint(Point p) {
@@ -135,9 +130,9 @@ JointState jointState(const Line& line, int endpoint) {
 }
 
 void connectLines(const Line& older, Line& newer, std::int32_t connectionType, int movingEnd) {
-    const auto [endOlder, endNewer] = jointEnds(connectionType);
-    const Point onOlder = endOlder == 1 ? older.p1() : older.p2();
-    const Point onNewer = *newer.endpoint(endNewer);
+    const JointEnds ends = connectionEnds(connectionType);
+    const Point onOlder = ends.a == 1 ? older.p1() : older.p2();
+    const Point onNewer = *newer.endpoint(ends.b);
     trace() << "smo v connect lines, premikali bomo tocki: ";
     tracePoint(onOlder);
     tracePoint(onNewer);

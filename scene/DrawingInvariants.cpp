@@ -5,6 +5,7 @@
 #include <sstream>
 #include <utility>
 
+#include "geometry/ConnectionConstraint.h"
 #include "scene/Scene.h"
 
 namespace orlek {
@@ -113,7 +114,8 @@ void checkConnectionEnds(const Constraint* constraint, std::vector<std::string>&
     }
     const std::int32_t endA = constraint->endpointOf(constraint->lineA());
     const std::int32_t endB = constraint->endpointOf(constraint->lineB());
-    const bool sound = endA == (type <= 2 ? 1 : 2) && endB == (type % 2 == 1 ? 1 : 2);
+    const JointEnds ends = connectionEnds(type);
+    const bool sound = endA == ends.a && endB == ends.b;
     if (!sound) {
         faults.push_back(sentence(describe(constraint), " joins endpoints ", endA, " and ", endB,
                                   " against its code ", type));

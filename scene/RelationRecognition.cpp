@@ -118,7 +118,7 @@ std::int32_t findConnection(const Line& lineA, const Line& lineB, double toleran
                 trace() << "ugotovili smo, da sta crti " << lineA.serialId() << " in "
                         << lineB.serialId() << " staknjeni v "
                         << "T" << i << " in T" << j;
-                return 2 * i + j - 2;
+                return connectionCode({i, j});
             }
         }
     }
