@@ -36,9 +36,8 @@ void ConnectionConstraint::draw(Painter& painter) {
     painter.setForeground(colors::red);
     painter.setLineWidth(isSelected() ? 2 : 1);
     // Saturated: a joint dragged to the edge of the range must not wrap round.
-    painter.drawArc(Point::saturatedSum(joint_.x, -markerRadius),
-                    Point::saturatedSum(joint_.y, -markerRadius), 2 * markerRadius,
-                    2 * markerRadius, 0, fullCircle);
+    painter.drawArc(saturatedSum(joint_.x, -markerRadius), saturatedSum(joint_.y, -markerRadius),
+                    2 * markerRadius, 2 * markerRadius, 0, fullCircle);
 }
 
 std::uint32_t ConnectionConstraint::distanceTo(Point q) const {

@@ -39,9 +39,8 @@ void Line::drawGrabSquares(Painter& painter) const {
     painter.setLineWidth(1);
     // Saturated: a line dragged to the edge of the range must not wrap round.
     for (const Point& p : {p1_, p2_}) {
-        painter.drawRectangle(Point::saturatedSum(p.x, -grabSquareHalf),
-                              Point::saturatedSum(p.y, -grabSquareHalf), grabSquareSize,
-                              grabSquareSize);
+        painter.drawRectangle(saturatedSum(p.x, -grabSquareHalf),
+                              saturatedSum(p.y, -grabSquareHalf), grabSquareSize, grabSquareSize);
     }
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <algorithm>
 #include <cstdint>
-#include <limits>
+
+#include "graphics/CoordinateRange.h"
 
 namespace orlek {
 
@@ -28,24 +28,17 @@ struct Point {
     }
 
     friend constexpr bool operator==(const Point&, const Point&) = default;
-
-    static constexpr std::int32_t saturatedSum(std::int64_t a, std::int64_t b) {
-        const std::int64_t sum = a + b;
-        return static_cast<std::int32_t>(
-            std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(),
-                                     std::numeric_limits<std::int32_t>::max()));
-    }
 };
 
 // Component-wise difference a - b, saturated like Point::add.
 constexpr Point operator-(const Point& a, const Point& b) {
-    return Point{Point::saturatedSum(a.x, -static_cast<std::int64_t>(b.x)),
-                 Point::saturatedSum(a.y, -static_cast<std::int64_t>(b.y))};
+    return Point{saturatedSum(a.x, -static_cast<std::int64_t>(b.x)),
+                 saturatedSum(a.y, -static_cast<std::int64_t>(b.y))};
 }
 
 // Component-wise sum, saturated like Point::add.
 constexpr Point operator+(const Point& a, const Point& b) {
-    return Point{Point::saturatedSum(a.x, b.x), Point::saturatedSum(a.y, b.y)};
+    return Point{saturatedSum(a.x, b.x), saturatedSum(a.y, b.y)};
 }
 
 }  // namespace orlek

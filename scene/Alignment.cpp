@@ -2,7 +2,7 @@
 // length or direction. The older line never changes.
 #include <cmath>
 
-#include "scene/CoordinateRange.h"
+#include "graphics/CoordinateRange.h"
 #include "scene/LineAdjustments.h"
 #include "support/Trace.h"
 

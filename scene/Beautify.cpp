@@ -6,7 +6,7 @@
 #include <string>
 
 #include "geometry/ConnectionConstraint.h"
-#include "scene/CoordinateRange.h"
+#include "graphics/CoordinateRange.h"
 #include "scene/LineAdjustments.h"
 #include "scene/Scene.h"
 #include "support/Trace.h"

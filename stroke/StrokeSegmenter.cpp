@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <utility>
 
+#include "graphics/CoordinateRange.h"
 #include "stroke/FigureRefinement.h"
 #include "stroke/LeastSquaresSums.h"
 #include "support/Trace.h"
@@ -20,17 +20,6 @@ std::int64_t coordinateBound(const Stroke& stroke) {
     std::int64_t bound = 0;
     for (const std::int64_t b : bounds) bound = std::max(bound, b < 0 ? -b : b);
     return bound;
-}
-
-// A computed coordinate as a pixel: truncated toward zero, and clamped to the
-// int32 range first, since converting an out-of-range real is undefined.
-std::int32_t toCoordinate(double value) {
-    if (std::isnan(value)) return 0;
-    constexpr double lowest = std::numeric_limits<std::int32_t>::min();
-    constexpr double highest = std::numeric_limits<std::int32_t>::max();
-    if (value <= lowest) return std::numeric_limits<std::int32_t>::min();
-    if (value >= highest) return std::numeric_limits<std::int32_t>::max();
-    return static_cast<std::int32_t>(value);
 }
 
 const RecognitionSwitches defaultSwitches;
@@ -137,8 +126,8 @@ std::unique_ptr<Line> StrokeSegmenter::fitStraightLine(float tolerance, const St
     const auto centreX = static_cast<double>(cx);
     const auto centreY = static_cast<double>(cy);
     return std::make_unique<Line>(
-        Point{toCoordinate(centreX + alongX), toCoordinate(centreY + alongY)},
-        Point{toCoordinate(centreX - alongX), toCoordinate(centreY - alongY)});
+        Point{truncateToInt32(centreX + alongX), truncateToInt32(centreY + alongY)},
+        Point{truncateToInt32(centreX - alongX), truncateToInt32(centreY - alongY)});
 }
 
 }  // namespace orlek
