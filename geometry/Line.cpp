@@ -69,33 +69,37 @@ std::uint32_t Line::endpointDistance(Point q) {
     return d2;
 }
 
-bool Line::isNearEndpoint(Point q) {
-    if (endpointDistance(q) <= hitRadius) return true;
-    grabbedEndpoint_ = 0;
-    return false;
+int Line::endpointGrabbedAt(Point q) const {
+    const std::uint32_t d1 = chebyshevDistance(p1_, q);
+    const std::uint32_t d2 = chebyshevDistance(p2_, q);
+    // The nearer endpoint; on a tie endpoint 1.
+    if (d1 <= d2) return d1 <= hitRadius ? 1 : 0;
+    return d2 <= hitRadius ? 2 : 0;
 }
 
-bool Line::translate(Point delta) {
+bool Line::isNearEndpoint(Point q) {
+    grabbedEndpoint_ = static_cast<std::uint8_t>(endpointGrabbedAt(q));
+    return grabbedEndpoint_ != 0;
+}
+
+void Line::translate(Point delta) {
     p1_.add(delta);
     p2_.add(delta);
     placeChanged();
-    return true;
 }
 
-bool Line::moveEndpoint(int which, Point delta) {
+void Line::moveEndpoint(int which, Point delta) {
     if (Point* p = endpoint(which)) {
         p->add(delta);
         placeChanged();
     }
-    return true;
 }
 
-bool Line::setEndpoint(int which, Point p) {
+void Line::setEndpoint(int which, Point p) {
     if (Point* target = endpoint(which)) {
         target->assign(p);
         placeChanged();
     }
-    return true;
 }
 
 Point* Line::endpoint(int which) {

@@ -21,10 +21,11 @@ class Line : public Shape, public DrawingListHook<Line> {
     std::uint32_t distanceTo(Point q) const override;
     bool isNear(Point q) const override;
     std::uint32_t endpointDistance(Point q) override;
+    int endpointGrabbedAt(Point q) const override;
     bool isNearEndpoint(Point q) override;
-    bool translate(Point delta) override;
-    bool moveEndpoint(int which, Point delta) override;
-    bool setEndpoint(int which, Point p) override;
+    void translate(Point delta) override;
+    void moveEndpoint(int which, Point delta) override;
+    void setEndpoint(int which, Point p) override;
     Point* endpoint(int which) override;
     Point* otherEndpoint(int which) override;
 

@@ -14,18 +14,15 @@ Shape::~Shape() {
 std::uint32_t Shape::endpointDistance(Point) {
     return 0;
 }
+int Shape::endpointGrabbedAt(Point) const {
+    return 0;
+}
 bool Shape::isNearEndpoint(Point) {
     return false;
 }
-bool Shape::translate(Point) {
-    return true;
-}
-bool Shape::moveEndpoint(int, Point) {
-    return true;
-}
-bool Shape::setEndpoint(int, Point) {
-    return true;
-}
+void Shape::translate(Point) {}
+void Shape::moveEndpoint(int, Point) {}
+void Shape::setEndpoint(int, Point) {}
 Point* Shape::endpoint(int) {
     return nullptr;
 }

@@ -24,10 +24,13 @@ class Shape : public GraphicObject {
     ~Shape() override;
 
     virtual std::uint32_t endpointDistance(Point q);
+    // The endpoint (1 or 2) a press at q grabs, or 0; changes nothing.
+    virtual int endpointGrabbedAt(Point q) const;
+    // Records endpointGrabbedAt(q) for takeGrabbedEndpoint; true when not 0.
     virtual bool isNearEndpoint(Point q);
-    virtual bool translate(Point delta);
-    virtual bool moveEndpoint(int which, Point delta);
-    virtual bool setEndpoint(int which, Point p);
+    virtual void translate(Point delta);
+    virtual void moveEndpoint(int which, Point delta);
+    virtual void setEndpoint(int which, Point p);
     virtual Point* endpoint(int which);
     virtual Point* otherEndpoint(int which);
 
@@ -47,7 +50,8 @@ class Shape : public GraphicObject {
     LineColor color() const { return color_; }
     const std::string& label() const { return label_; }
     void setLabel(std::string_view text);
-    // Which endpoint the last endpointDistance picked (0, 1, 2); resets it.
+    // Which endpoint the last endpointDistance or isNearEndpoint picked (0,
+    // 1, 2); resets it.
     std::uint8_t takeGrabbedEndpoint();
 
     // Attached constraints in attach order; not owned. The same constraint

@@ -126,8 +126,7 @@ void SketchController::rightPress(Point point) {
         lineTextButton_.setEnabled(false);
         line->setSelected(true);
         lineTextButton_.setEnabled(true);
-        line->isNearEndpoint(point);
-        pen_.draggedEnd = line->takeGrabbedEndpoint();
+        pen_.draggedEnd = line->endpointGrabbedAt(point);
         pen_.draggedLine = line;
         repaintChanged();
         return;

@@ -31,7 +31,7 @@ StrokeSegmenter::StrokeSegmenter(const RecognizerParameters& parameters)
 
 StrokeSegmenter::~StrokeSegmenter() = default;
 
-bool StrokeSegmenter::segment(const Stroke& stroke) {
+void StrokeSegmenter::segment(const Stroke& stroke) {
     loadPoints(stroke);
     if (auto line = fitStraightLine(parameters_.straightTolerance, stroke)) {
         lineQueue_.push(std::move(line));
@@ -40,7 +40,6 @@ bool StrokeSegmenter::segment(const Stroke& stroke) {
         findComplexLines();
         if (switches_->refined) refineQueuedLines(earlier);
     }
-    return true;
 }
 
 void StrokeSegmenter::refineQueuedLines(std::size_t earlier) {

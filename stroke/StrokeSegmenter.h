@@ -32,8 +32,8 @@ class StrokeSegmenter {
     StrokeSegmenter(const StrokeSegmenter&) = delete;
     StrokeSegmenter& operator=(const StrokeSegmenter&) = delete;
 
-    // Segments one stroke and queues its lines. Always true.
-    bool segment(const Stroke& stroke);
+    // Segments one stroke and queues its lines.
+    void segment(const Stroke& stroke);
     // The oldest queued line, or nullptr when none is left. The caller owns it.
     std::unique_ptr<Line> nextLine();
     // Where the refined mode is read, at every stroke; not owned, and it must

@@ -406,7 +406,7 @@ bool pickNewest(orlek::SketchController& controller, orlek::Point& grip) {
     for (auto it = drawing.lines().end(); it != drawing.lines().begin();) {
         orlek::Line* line = *--it;
         grip = line->midpoint();
-        if (drawing.firstLineNear(grip) != line || line->isNearEndpoint(grip)) continue;
+        if (drawing.firstLineNear(grip) != line || line->endpointGrabbedAt(grip) != 0) continue;
         // A line joined to others drags them along: take one that moves
         // alone, or with the one line it is joined to.
         const orlek::Constraint* own = nullptr;
@@ -417,7 +417,6 @@ bool pickNewest(orlek::SketchController& controller, orlek::Point& grip) {
             (own != nullptr && joinedBeyond(own->otherLine(line), own))) {
             continue;
         }
-        line->takeGrabbedEndpoint();
         controller.rightButtonPress(grip, 1);
         return controller.pen().draggedLine == line && controller.pen().draggedEnd == 0;
     }

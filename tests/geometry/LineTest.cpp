@@ -122,17 +122,39 @@ TEST(LineEndpoints, GrabPicksTheNearerEndpointAndTiesGoToOne) {
     EXPECT_EQ(longLine.takeGrabbedEndpoint(), 0);
 }
 
+struct GrabCase {
+    Point p1, p2, q;
+    int grabbed;
+};
+
+TEST(LineEndpoints, EndpointGrabbedAtAnswersAsARecordedGrabWouldAndRecordsNothing) {
+    const GrabCase cases[] = {
+        {{0, 0}, {20, 0}, {10, 0}, 0},  // 10 from both
+        {{0, 0}, {8, 0}, {4, 0}, 1},    // 4 from both: the tie goes to 1
+        {{0, 0}, {13, 0}, {9, 0}, 2},  {{0, 0}, {13, 0}, {4, -4}, 1},
+        {{0, 0}, {13, 0}, {-5, 0}, 0}, {{0, 0}, {13, 0}, {17, 4}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.q.x << "," << c.q.y);
+        Line line(c.p1, c.p2);
+        EXPECT_EQ(line.endpointGrabbedAt(c.q), c.grabbed);
+        EXPECT_EQ(line.takeGrabbedEndpoint(), 0);
+        EXPECT_EQ(line.isNearEndpoint(c.q), c.grabbed != 0);
+        EXPECT_EQ(line.takeGrabbedEndpoint(), c.grabbed);
+    }
+}
+
 TEST(LineEdits, MoveSetTranslateAndBadEndpointNumbers) {
     Line line({0, 0}, {10, 0});
-    EXPECT_TRUE(line.translate({5, 5}));
+    line.translate({5, 5});
     EXPECT_EQ(line.p1(), Point(5, 5));
     EXPECT_EQ(line.p2(), Point(15, 5));
-    EXPECT_TRUE(line.moveEndpoint(2, {1, -1}));
+    line.moveEndpoint(2, {1, -1});
     EXPECT_EQ(line.p2(), Point(16, 4));
-    EXPECT_TRUE(line.setEndpoint(1, {0, 0}));
+    line.setEndpoint(1, {0, 0});
     EXPECT_EQ(line.p1(), Point(0, 0));
-    EXPECT_TRUE(line.moveEndpoint(3, {100, 100}));
-    EXPECT_TRUE(line.setEndpoint(0, {100, 100}));
+    line.moveEndpoint(3, {100, 100});
+    line.setEndpoint(0, {100, 100});
     EXPECT_EQ(line.p1(), Point(0, 0));
     EXPECT_EQ(line.p2(), Point(16, 4));
     EXPECT_EQ(line.endpoint(0), nullptr);

@@ -154,7 +154,7 @@ TEST(Segment, CutsStrokesIntoTheirLinesWithTheirTrace) {
         StrokeSegmenter segmenter(parameters);
 
         TraceCapture capture;
-        EXPECT_TRUE(segmenter.segment(c.stroke));
+        segmenter.segment(c.stroke);
         EXPECT_EQ(takeLines(segmenter), c.lines);
         if (c.golden) {
             EXPECT_TRUE(
