@@ -44,7 +44,7 @@ bool pointLess(const Point& a, const Point& b) {
 // pieces chain from corner to corner, each at least 5 pixels long, and every
 // corner is a pixel of the stroke.
 void segmentAndDrain(orlek::StrokeSegmenter& segmenter, const Stroke& stroke) {
-    if (!segmenter.segment(stroke)) fail("segment returned false", stroke);
+    segmenter.segment(stroke);
     std::vector<std::unique_ptr<Line>> lines;
     while (auto line = segmenter.nextLine()) {
         lines.push_back(std::move(line));

@@ -94,7 +94,8 @@ void SketchController::leftRelease(Point point) {
     changed_.add(ink_);
     ink_ = {};
     std::vector<LineRecord> cut;
-    if (stroke_ && segmenter_->segment(*stroke_)) {
+    if (stroke_) {
+        segmenter_->segment(*stroke_);
         const std::uint8_t width = lineWidth();
         while (std::unique_ptr<Line> line = segmenter_->nextLine()) {
             // Numbered before the check: a line of length 0 uses up its id

@@ -32,7 +32,7 @@ void TunerPreview::segment(Painter& painter, int w, int h) {
     painter.setForeground(colors::grey);
     for (const Point& p : previewStroke_.points()) painter.drawPoint(p);
     painter.setForeground(colors::black);
-    if (!segmenter_.segment(previewStroke_)) return;
+    segmenter_.segment(previewStroke_);
     // The lines are only shown; they join no drawing.
     while (const auto line = segmenter_.nextLine()) {
         painter.drawLine(*line->endpoint(1), *line->endpoint(2));
