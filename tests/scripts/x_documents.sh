@@ -18,34 +18,6 @@ status_changed() {
     [ "$(compare -metric AE "$XT_WORK/$1.png" "$XT_WORK/$2.png" null: 2>&1)" != 0 ]
 }
 
-# type_file_name DIALOG PATH: the file name field is the one wide leaf
-# 23 pixels high (the filter below it is lower); click, empty, type, Enter.
-type_file_name() {
-    local field
-    xdotool windowfocus --sync "$1"
-    field=$(xt_leaf_windows "$1" | awk '$3 == 23 && $2 > 200' | head -n 1)
-    xt_click_leaf "$field"
-    xdotool key --delay 20 End shift+Home BackSpace
-    xdotool type --delay 15 "$2"
-    sleep "$XT_PACE"
-    xdotool key Return
-}
-
-# file_dialog TITLE PATH: waits for the toolkit's file dialog, types the
-# name into its focused name field and accepts it.
-file_dialog() {
-    local dialog
-    dialog=$(timeout "$XT_TIMEOUT" xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1)
-    [ -n "$dialog" ] || xt_die "the '$1' dialog did not open"
-    type_file_name "$dialog" "$2"
-    for _ in $(seq 100); do
-        xdotool search --onlyvisible --name "^$1\$" >/dev/null || break
-        sleep 0.05
-    done
-    xdotool search --onlyvisible --name "^$1\$" >/dev/null && xt_die "the '$1' dialog stayed open"
-    xt_settle
-}
-
 keys() {
     xdotool windowfocus --sync "$XT_WINDOW" 2>/dev/null || true
     xdotool key "$1"
@@ -67,7 +39,7 @@ status_shot before
 
 # Ctrl+S the first time asks for a name; a bare name gets the extension.
 keys ctrl+s
-file_dialog "Save drawing" "$XT_WORK/house"
+xt_file_dialog "Save drawing" "$XT_WORK/house"
 house=$XT_WORK/house.orlek.json
 [ -f "$house" ] || xt_die "Ctrl+S wrote no $house"
 grep -q '"format": "orlek-drawing"' "$house" || xt_fail "the saved file is not a drawing"
@@ -89,7 +61,7 @@ xdotool search --onlyvisible --name '^Save drawing$' >/dev/null && xt_fail "Ctrl
 
 # Ctrl+E exports what the canvas shows, without the grab squares.
 keys ctrl+e
-file_dialog "Export picture" "$XT_WORK/house.png"
+xt_file_dialog "Export picture" "$XT_WORK/house.png"
 [ -f "$XT_WORK/house.png" ] || xt_die "Ctrl+E wrote no picture"
 [ "$(red_line_pixels "$XT_WORK/house.png")" = "FF0000 FF0000 FF0000 FFFFFF FFFFFF " ] ||
     xt_fail "exported line pixels: $(red_line_pixels "$XT_WORK/house.png")"
@@ -104,22 +76,22 @@ xt_shot "$XT_WORK/cleared.png"
 [ "$(red_line_pixels "$XT_WORK/cleared.png")" = "FFFFFF FFFFFF FFFFFF FFFFFF FFFFFF " ] ||
     xt_fail "Clear screen left the line"
 keys ctrl+o
-file_dialog "Open drawing" "$house"
+xt_file_dialog "Open drawing" "$house"
 xt_shot "$XT_WORK/opened.png"
 [ "$(red_line_pixels "$XT_WORK/opened.png")" = "FF0000 FF0000 FF0000 FFFFFF FFFFFF " ] ||
     xt_fail "opened line pixels: $(red_line_pixels "$XT_WORK/opened.png")"
 
 # Ctrl+Shift+S saves a copy under a new name.
 keys ctrl+shift+s
-file_dialog "Save drawing" "$XT_WORK/copy.orlek.json"
+xt_file_dialog "Save drawing" "$XT_WORK/copy.orlek.json"
 cmp -s "$house" "$XT_WORK/copy.orlek.json" || xt_fail "the copy differs from the drawing opened"
 
 # A bad file: a message box, and the drawing stays.
 printf '{"format": "orlek-drawing", "version": 7}' >"$XT_WORK/bad.orlek.json"
 status_shot before_bad
 keys ctrl+o
-dialog=$(timeout "$XT_TIMEOUT" xdotool search --sync --onlyvisible --name '^Open drawing$' | head -n 1)
-type_file_name "$dialog" "$XT_WORK/bad.orlek.json"
+xt_find_dialog "Open drawing"
+xt_type_file_name "$XT_DIALOG" "$XT_WORK/bad.orlek.json"
 box=$(timeout "$XT_TIMEOUT" xdotool search --sync --onlyvisible --name '^Orlek$' | head -n 1)
 if [ -n "$box" ]; then
     xdotool windowfocus --sync "$box"

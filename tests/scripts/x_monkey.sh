@@ -160,28 +160,16 @@ undo_keys() {
 # A file dialog: the name typed into its text field, Return, and the dialog
 # (and any message box after it) gone.
 file_dialog() {
-    local title=$1 name=$2 dialog field box
-    dialog=$(timeout "$XT_TIMEOUT" xdotool search --sync --onlyvisible --name "^$title\$" |
-        head -n 1)
-    [ -n "$dialog" ] || xt_die "the '$title' dialog did not open"
-    xdotool windowfocus --sync "$dialog"
+    local title=$1 name=$2 box
+    xt_find_dialog "$title"
+    xdotool windowfocus --sync "$XT_DIALOG"
     rnd 0 4
     if [ "$REPLY" -eq 0 ]; then
         xdotool key Escape
     else
-        field=$(xt_leaf_windows "$dialog" | awk '$3 == 23 && $2 > 200' | head -n 1)
-        xt_click_leaf "$field"
-        xdotool key --delay 20 End shift+Home BackSpace
-        xdotool type --delay 10 "$name"
-        sleep 0.1
-        xdotool key Return
+        xt_type_file_name "$XT_DIALOG" "$name"
     fi
-    for _ in $(seq 100); do
-        xdotool search --onlyvisible --name "^$title\$" >/dev/null || break
-        sleep 0.05
-    done
-    xdotool search --onlyvisible --name "^$title\$" >/dev/null &&
-        xt_die "the '$title' dialog stayed open"
+    xt_wait_dialog_closed "$title"
     box=$(xdotool search --onlyvisible --name '^Orlek$' 2>/dev/null | head -n 1)
     if [ -n "$box" ]; then
         xdotool windowfocus --sync "$box" key Return

@@ -442,25 +442,44 @@ xt_count_color() {
 
 # ---- file dialogs ------------------------------------------------------------
 
-# Waits for the toolkit's file dialog titled $1, types the path $2 into its
-# name field (the one wide leaf 23 pixels high), accepts it and waits for the
-# dialog to close.
-xt_file_dialog() {
-    local dialog field
-    dialog=$(timeout "$XT_TIMEOUT" xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1)
-    [ -n "$dialog" ] || xt_die "the '$1' dialog did not open"
-    xdotool windowfocus --sync "$dialog"
-    field=$(xt_leaf_windows "$dialog" | awk '$3 == 23 && $2 > 200' | head -n 1)
+# xt_find_dialog TITLE: waits for the window titled TITLE and leaves its id
+# in XT_DIALOG.
+xt_find_dialog() {
+    XT_DIALOG=$(timeout "$XT_TIMEOUT" xdotool search --sync --onlyvisible --name "^$1\$" |
+        head -n 1)
+    [ -n "$XT_DIALOG" ] || xt_die "the '$1' dialog did not open"
+}
+
+# xt_type_file_name DIALOG PATH: types PATH into a file dialog's name field
+# (the one wide leaf 23 pixels high; the filter below it is lower) and
+# presses Return.
+xt_type_file_name() {
+    local field
+    xdotool windowfocus --sync "$1"
+    field=$(xt_leaf_windows "$1" | awk '$3 == 23 && $2 > 200' | head -n 1)
     xt_click_leaf "$field"
     xdotool key --delay 20 End shift+Home BackSpace
     xdotool type --delay 15 "$2"
     sleep "$XT_PACE"
     xdotool key Return
+}
+
+# xt_wait_dialog_closed TITLE: the window titled TITLE must close soon.
+xt_wait_dialog_closed() {
     for _ in $(seq 100); do
         xdotool search --onlyvisible --name "^$1\$" >/dev/null || break
         sleep 0.05
     done
     xdotool search --onlyvisible --name "^$1\$" >/dev/null && xt_die "the '$1' dialog stayed open"
+    return 0
+}
+
+# xt_file_dialog TITLE PATH: waits for the toolkit's file dialog titled
+# TITLE, types PATH, accepts it and waits for the dialog to close.
+xt_file_dialog() {
+    xt_find_dialog "$1"
+    xt_type_file_name "$XT_DIALOG" "$2"
+    xt_wait_dialog_closed "$1"
     xt_settle
 }
 
