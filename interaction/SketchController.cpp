@@ -5,6 +5,7 @@
 #include "graphics/NullPainter.h"
 #include "interaction/LineTextEditing.h"
 #include "support/Trace.h"
+#include "support/TraceTexts.h"
 
 namespace orlek {
 
@@ -120,7 +121,7 @@ void SketchController::rightPress(Point point) {
     if (pen_.pressed()) return;
     recordStep();
     startGesture(PenState::Mode::dragging, point);
-    trace() << "desni klik";
+    trace() << traceText::rightClick;
 
     if (Line* line = firstLineNear(point)) {
         for (Line* other : drawing_.lines()) other->setSelected(false);

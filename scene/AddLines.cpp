@@ -6,6 +6,7 @@
 #include "scene/Scene.h"
 #include "scene/StrokeContacts.h"
 #include "support/Trace.h"
+#include "support/TraceTexts.h"
 
 namespace orlek {
 
@@ -54,7 +55,7 @@ void Scene::addLine(std::unique_ptr<Line> line) {
         recognizeRelations(drawing_.lines(), worklist_);
     }
     if (switches_->refined && switches_->joints) closeFigure();
-    trace() << "stevilo novih objektov: " << worklist_.size();
+    trace() << traceText::newObjects << worklist_.size();
 
     // Each new line adapts to the lines before it, new ones included.
     for (auto& owned : newLines_) {

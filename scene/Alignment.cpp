@@ -5,6 +5,7 @@
 #include "graphics/CoordinateRange.h"
 #include "scene/LineAdjustments.h"
 #include "support/Trace.h"
+#include "support/TraceTexts.h"
 
 namespace orlek {
 
@@ -102,7 +103,7 @@ void equalizeLength(const Line& older, Line& newer, AdjustMode mode) {
 void alignParallel(const Line& older, Line& newer, AdjustMode mode) {
     switch (mode) {
         case AdjustMode::aroundMidpoint: {
-            trace() << "delam poravnavo na nacin 0";
+            trace() << traceText::aligningAroundMidpoint;
             // The older line moved so that its midpoint lands on the newer one's.
             const WidePoint shift = WidePoint(newer.midpoint()) - WidePoint(older.midpoint());
             const Point r = (WidePoint(older.p1()) + shift).clamped();

@@ -4,12 +4,14 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "geometry/ConnectionConstraint.h"
 #include "graphics/CoordinateRange.h"
 #include "scene/LineAdjustments.h"
 #include "scene/Scene.h"
 #include "support/Trace.h"
+#include "support/TraceTexts.h"
 
 namespace orlek {
 
@@ -55,7 +57,8 @@ std::optional<AdjustMode> adjustModeFor(JointState end1, JointState end2) {
 }
 
 std::string formatPoint(Point p) {
-    return "T: " + std::to_string(p.x) + "," + std::to_string(p.y);
+    return std::string(traceText::point) + std::to_string(p.x) +
+           std::string(traceText::pointComma) + std::to_string(p.y);
 }
 
 }  // namespace
@@ -73,7 +76,8 @@ void Scene::beautify(Line* line) {
     };
 
     // Straightening: a line listed twice is dealt with once.
-    const auto straighten = [&](ConstraintKind kind, const char* announce, void (*move)(Line&)) {
+    const auto straighten = [&](ConstraintKind kind, std::string_view announce,
+                                void (*move)(Line&)) {
         for (Constraint* c : pass(kind)) {
             if (c->applied != 0) continue;
             c->setApplied(1);
@@ -81,8 +85,8 @@ void Scene::beautify(Line* line) {
             move(*line);
         }
     };
-    straighten(ConstraintKind::horizontal, "popravljamo na horizontalo!", makeHorizontal);
-    straighten(ConstraintKind::vertical, "popravljamo na vertikalo!", makeVertical);
+    straighten(ConstraintKind::horizontal, traceText::makingHorizontal, makeHorizontal);
+    straighten(ConstraintKind::vertical, traceText::makingVertical, makeVertical);
 
     const OlderJoints joints(line);
     for (Constraint* c : pass(ConstraintKind::connection)) {
@@ -90,8 +94,8 @@ void Scene::beautify(Line* line) {
         if (c->applied != 0 || other == nullptr || other->serialId() >= line->serialId()) {
             continue;
         }
-        trace() << "popravljamo stikanje, ct :" << c->connectionType();
-        trace() << "stik s crto: " << other->serialId();
+        trace() << traceText::fixingJoint << c->connectionType();
+        trace() << traceText::jointWith << other->serialId();
         const std::int32_t end = c->endpointOf(line);
         const JointState otherEnd = joints.state(end == 1 ? 2 : 1);
         // A fast other end must stay: then only this joint's endpoint moves.
@@ -102,8 +106,9 @@ void Scene::beautify(Line* line) {
     // No connection changes below, so the joint states hold for both passes.
     const std::optional<AdjustMode> mode = adjustModeFor(joints.state(1), joints.state(2));
     // Length, then direction, towards each older line; with both ends held
-    // fast nothing may move, and the constraint is given up on.
-    const auto fit = [&](ConstraintKind kind, const char* giveUp,
+    // fast nothing may move, and the constraint is given up on (saying so
+    // when giveUp is not empty).
+    const auto fit = [&](ConstraintKind kind, std::string_view giveUp,
                          void (*adjust)(const Line&, Line&, AdjustMode)) {
         for (Constraint* c : pass(kind)) {
             const Line* other = c->otherLine(line);
@@ -114,14 +119,14 @@ void Scene::beautify(Line* line) {
             if (mode) {
                 adjust(*other, *line, *mode);
             } else {
-                if (giveUp != nullptr) trace() << giveUp;
+                if (!giveUp.empty()) trace() << giveUp;
                 markInvalid(c);
             }
             c->setApplied(1);
         }
     };
-    fit(ConstraintKind::equalLength, "ZLOM LENGTHA!!!!", equalizeLength);
-    fit(ConstraintKind::parallel, nullptr, alignParallel);
+    fit(ConstraintKind::equalLength, traceText::lengthGivenUp, equalizeLength);
+    fit(ConstraintKind::parallel, {}, alignParallel);
     for (auto& bucket : byKind_) bucket.clear();
 }
 
@@ -133,11 +138,12 @@ void connectLines(const Line& older, Line& newer, std::int32_t connectionType, i
     const JointEnds ends = connectionEnds(connectionType);
     const Point onOlder = ends.a == 1 ? older.p1() : older.p2();
     const Point onNewer = *newer.endpoint(ends.b);
-    trace() << "smo v connect lines, premikali bomo tocki: ";
+    trace() << traceText::connecting;
     tracePoint(onOlder);
     tracePoint(onNewer);
     const Point shift = vectorBetween(onNewer, onOlder);
-    trace() << "ct je: " << connectionType << ", za koliko prestavi: " << formatPoint(shift);
+    trace() << traceText::connectCode << connectionType << traceText::connectShift
+            << formatPoint(shift);
     if (movingEnd == 0) {
         newer.translate(shift);
     } else {

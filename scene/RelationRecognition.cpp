@@ -13,6 +13,7 @@
 #include "scene/Scene.h"
 #include "scene/StrokeContacts.h"
 #include "support/Trace.h"
+#include "support/TraceTexts.h"
 
 namespace orlek {
 
@@ -41,17 +42,17 @@ void Scene::recognizeRelations(const Lines& existing, const std::vector<Line*>& 
 void Scene::registerStraightness(Line* line, bool announce) {
     if (!switches_->axes) return;
     if (isNearlyHorizontal(*line, straightTolerance)) {
-        if (announce) trace() << "Horizontal!";
+        if (announce) trace() << traceText::horizontal;
         registerConstraint(std::make_unique<HorizontalConstraint>(line));
     } else if (isNearlyVertical(*line, straightTolerance)) {
-        if (announce) trace() << "Vertical!";
+        if (announce) trace() << traceText::vertical;
         registerConstraint(std::make_unique<VerticalConstraint>(line));
     }
 }
 
 template <class Lines>
 void Scene::recognizeAgainst(const Lines& existing, Line* fresh) {
-    trace() << "";
+    trace() << traceText::freshLine;
     registerStraightness(fresh, true);
     // Only the step above can give the fresh line a vertical constraint, so
     // one look serves the whole loop, however many constraints it gains.
@@ -65,7 +66,7 @@ void Scene::recognizeAgainst(const Lines& existing, Line* fresh) {
         }
         if (kinds.parallels && looksParallel(*older, *fresh, parallelTolerance, drawing_) &&
             !vertical) {
-            trace() << "Parallel!";
+            trace() << traceText::parallel;
             registerConstraint(std::make_unique<ParallelConstraint>(older, fresh));
         }
         if (kinds.lengths && similarLength(*older, *fresh, equalLengthTolerance)) {
@@ -115,9 +116,9 @@ std::int32_t findConnection(const Line& lineA, const Line& lineB, double toleran
     for (int i = 1; i <= 2; ++i) {
         for (int j = 1; j <= 2; ++j) {
             if (isCloserThan(endsA[i - 1], endsB[j - 1], tolerance)) {
-                trace() << "ugotovili smo, da sta crti " << lineA.serialId() << " in "
-                        << lineB.serialId() << " staknjeni v "
-                        << "T" << i << " in T" << j;
+                trace() << traceText::jointFound << lineA.serialId() << traceText::jointAnd
+                        << lineB.serialId() << traceText::jointAt << traceText::jointEndA << i
+                        << traceText::jointEndB << j;
                 return connectionCode({i, j});
             }
         }
@@ -127,7 +128,7 @@ std::int32_t findConnection(const Line& lineA, const Line& lineB, double toleran
 
 bool isNearlyHorizontal(const Line& line, double tolerance) {
     const double angle = line.angle();
-    trace() << "Angle: " << angle;
+    trace() << traceText::angle << angle;
     return std::fabs(angle) < tolerance;
 }
 

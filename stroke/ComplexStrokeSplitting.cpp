@@ -15,6 +15,7 @@
 #include "stroke/MergeRanges.h"
 #include "stroke/StrokeSegmenter.h"
 #include "support/Trace.h"
+#include "support/TraceTexts.h"
 
 namespace orlek {
 
@@ -37,8 +38,6 @@ constexpr double minimumPieceLength = 5.0;
 // Strokes at least this long get hulls for a split test that never accepts
 // on the mean: shorter ones are walked faster than the hulls are built.
 constexpr std::size_t hullWorthPoints = 512;
-
-constexpr const char* splitFault = "PRISLO JE DO NAPAKE V GETPOINTPOS";
 
 // The chord through `start` as A x + B y + C = 0, evaluated exactly: in 128
 // bits |A|, |B| <= 2^32 and coordinates <= 2^31 keep each value near 2^65 and
@@ -115,8 +114,7 @@ double direction(Point from, Point to) {
 }
 
 void tracePiece(Point from, Point to) {
-    trace() << "Crta:"
-            << "(" << from.x << "," << from.y << ") "
+    trace() << traceText::piece << "(" << from.x << "," << from.y << ") "
             << "(" << to.x << "," << to.y << ") ";
 }
 
@@ -130,11 +128,11 @@ void tracePieces(const CornerList& corners) {
 }  // namespace
 
 void StrokeSegmenter::findComplexLines() {
-    trace() << "Find complex lines poklican!";
+    trace() << traceText::complexLines;
     CornerList corners = extremePoints();
     splitPieces(corners);
     tracePieces(corners);
-    trace() << "----------------------------------------";
+    trace() << traceText::phaseSeparator;
     mergePieces(corners);
     removeStraightCorners(corners);
     removeShortPieces(corners);
@@ -187,7 +185,7 @@ bool StrokeSegmenter::splitTest(CornerList& corners, CornerList::iterator positi
     // Every corner is found among the points, so `to` is a real position; the
     // bound check only keeps a broken caller from reading past the end.
     if (from >= to || to >= strokePoints_.size() || strokePoints_[from] == strokePoints_[to]) {
-        trace() << splitFault;  // no point, or a chord of length 0: accept as it is
+        trace() << traceText::splitFault;  // no point, or a chord of length 0: accept as it is
         return true;
     }
     const Point start = strokePoints_[from];
@@ -229,7 +227,7 @@ bool StrokeSegmenter::mergeTest(CornerList& corners, CornerList::iterator positi
     // With no fit the points lie on their own vertical line: reported as 0.
     double meanDistance = 0.0;
     if (!fitDefined) {
-        trace() << "Navpicna crta :)";
+        trace() << traceText::verticalLine;
     } else {
         const double m = static_cast<double>(sums.slopeNumerator()) /
                          static_cast<double>(sums.slopeDenominator());
@@ -317,11 +315,11 @@ void StrokeSegmenter::removeStraightCorners(CornerList& corners) const {
         // Degrees times pi, kept in single precision as the angle always was.
         const auto deg =
             static_cast<float>(std::fabs(direction(*q, p) - direction(*q, *r)) * 180.0);
-        trace() << "Kot " << static_cast<double>(deg) * (1.0 / printedPi) - 180.0;
+        trace() << traceText::cornerAngle << static_cast<double>(deg) * (1.0 / printedPi) - 180.0;
         if (std::fabs(static_cast<double>(deg) * (1.0 / std::numbers::pi) - 180.0) <
             straightBandDegrees) {
             corners.erase(q);
-            trace() << "Zbrisal sem ene stvar";
+            trace() << traceText::straightCornerRemoved;
         } else {
             p = *q;
         }
@@ -335,7 +333,7 @@ void StrokeSegmenter::removeShortPieces(CornerList& corners) const {
     for (auto y = std::next(x); y != corners.end(); y = std::next(x)) {
         if (segmentLength(*x, *y) < minimumPieceLength) {
             corners.erase(y);
-            trace() << "Zbrisal sem eno stvar, ker je bila crta prekratka.";
+            trace() << traceText::shortPieceRemoved;
         } else {
             x = y;
         }

@@ -9,6 +9,7 @@
 #include "stroke/FigureRefinement.h"
 #include "stroke/LeastSquaresSums.h"
 #include "support/Trace.h"
+#include "support/TraceTexts.h"
 
 namespace orlek {
 
@@ -89,7 +90,7 @@ std::unique_ptr<Line> StrokeSegmenter::fitStraightLine(float tolerance, const St
 
     if (sums.allShareOneX()) {
         // No slope to fit, and no tolerance to test: the box is the line.
-        trace() << "Navpicna crta :)";
+        trace() << traceText::verticalLine;
         return std::make_unique<Line>(Point{stroke.minX(), stroke.minY()},
                                       Point{stroke.maxX(), stroke.maxY()});
     }
@@ -102,8 +103,7 @@ std::unique_ptr<Line> StrokeSegmenter::fitStraightLine(float tolerance, const St
     const float b =
         (static_cast<float>(sums.sumY) - m * static_cast<float>(sums.sumX)) * inverseCount;
     const float theta = std::atan(m);
-    trace() << "y=" << m << "*x"
-            << "+" << b;
+    trace() << traceText::fitSlope << m << traceText::fitTimesX << traceText::fitPlus << b;
 
     const float k = 1.0f / std::sqrt(m * m + 1.0f);
     float distanceSum = 0.0f;
