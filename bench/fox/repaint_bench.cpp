@@ -423,27 +423,62 @@ bool pickNewest(orlek::SketchController& controller, orlek::Point& grip) {
     return false;
 }
 
+// A controller painting through `surface` on the drawing of a drag or expose
+// case (arg 0: lines; arg 1: markers shown), painted once.
+struct CaseDrawing {
+    CaseDrawing(orlek::CanvasSurface& surface, const benchmark::State& state)
+        : controller(surface, lineText) {
+        makeDrawing(controller, static_cast<int>(state.range(0)), state.range(1) != 0);
+        controller.redraw();
+    }
+
+    orlek::HeadlessSwitch lineText;
+    orlek::SketchController controller;
+};
+
+// Presses on the newest line that moves alone or with one partner, ready to
+// drag it; false (and the case skipped) when there is none.
+bool startDrag(benchmark::State& state, orlek::SketchController& controller, orlek::Point& grip) {
+    if (pickNewest(controller, grip)) return true;
+    state.SkipWithError("the press did not pick a whole line");
+    return false;
+}
+
+// The floor of a repaint: its calls, recorded from the controller, replayed
+// as Xlib calls straight onto the window.
+void replayAsXlib(benchmark::State& state, FoxStage& stage,
+                  const std::vector<std::string>& recorded) {
+    const std::vector<XCall> calls = toXCalls(recorded);
+    Display* display = stage.display();
+    const Window window = stage.window();
+    GC gc = XCreateGC(display, window, 0, nullptr);
+    for (auto _ : state) {
+        playXCalls(display, window, gc, calls);
+        XSync(display, False);
+    }
+    XFreeGC(display, gc);
+    state.counters["calls"] = static_cast<double>(calls.size());
+}
+
+FoxStage* stageOrSkip(benchmark::State& state) {
+    FoxStage* stage = FoxStage::get();
+    if (stage == nullptr) state.SkipWithError("no X display");
+    return stage;
+}
+
 // One motion of a right-button drag: the scene moves the newest line (3
 // pixels, back and forth) and the canvas repaints what changed, off screen,
-// then shows it. Arg 0: lines; arg 1: markers shown. Template: a window
-// that forgets its pixels repaints in full, as every motion did before.
+// then shows it. Template: a window that forgets its pixels repaints in
+// full, as every motion did before.
 template <class Surface>
 void BM_DragStepFox(benchmark::State& state) {
-    FoxStage* stage = FoxStage::get();
-    if (stage == nullptr) {
-        state.SkipWithError("no X display");
-        return;
-    }
+    FoxStage* stage = stageOrSkip(state);
+    if (stage == nullptr) return;
     Surface surface(stage->canvas());
-    orlek::HeadlessSwitch lineText;
-    orlek::SketchController controller(surface, lineText);
-    makeDrawing(controller, static_cast<int>(state.range(0)), state.range(1) != 0);
-    controller.redraw();
+    CaseDrawing drawn(surface, state);
+    orlek::SketchController& controller = drawn.controller;
     orlek::Point grip;
-    if (!pickNewest(controller, grip)) {
-        state.SkipWithError("the press did not pick a whole line");
-        return;
-    }
+    if (!startDrag(state, controller, grip)) return;
     int step = 0;
     for (auto _ : state) {
         grip.x += (step++ % 2 == 0) ? 3 : -3;
@@ -455,81 +490,40 @@ void BM_DragStepFox(benchmark::State& state) {
     state.counters["constraints"] = static_cast<double>(controller.drawing().constraints().size());
 }
 
-// The drag step's floor: the calls of one such motion, recorded from the
-// controller on a canvas that keeps its pixels, replayed as Xlib calls
-// straight onto the window.
+// The drag step's floor, recorded on a canvas that keeps its pixels.
 void BM_DragStepXlib(benchmark::State& state) {
-    FoxStage* stage = FoxStage::get();
-    if (stage == nullptr) {
-        state.SkipWithError("no X display");
-        return;
-    }
+    FoxStage* stage = stageOrSkip(state);
+    if (stage == nullptr) return;
     RecordingSurface surface;
-    orlek::HeadlessSwitch lineText;
-    orlek::SketchController controller(surface, lineText);
-    makeDrawing(controller, static_cast<int>(state.range(0)), state.range(1) != 0);
-    controller.redraw();
+    CaseDrawing drawn(surface, state);
     orlek::Point grip;
-    if (!pickNewest(controller, grip)) {
-        state.SkipWithError("the press did not pick a whole line");
-        return;
-    }
+    if (!startDrag(state, drawn.controller, grip)) return;
     surface.calls.clear();
-    controller.motion(grip + orlek::Point{3, 0});
-    const std::vector<XCall> calls = toXCalls(surface.calls.calls());
-    Display* display = stage->display();
-    const Window window = stage->window();
-    GC gc = XCreateGC(display, window, 0, nullptr);
-    for (auto _ : state) {
-        playXCalls(display, window, gc, calls);
-        XSync(display, False);
-    }
-    XFreeGC(display, gc);
-    state.counters["calls"] = static_cast<double>(calls.size());
+    drawn.controller.motion(grip + orlek::Point{3, 0});
+    replayAsXlib(state, *stage, surface.calls.calls());
 }
 
 // An expose of the whole canvas, repainted off screen and shown; and its
-// floor, the same calls replayed as Xlib calls onto the window.
+// floor.
 void BM_ExposeFox(benchmark::State& state) {
-    FoxStage* stage = FoxStage::get();
-    if (stage == nullptr) {
-        state.SkipWithError("no X display");
-        return;
-    }
+    FoxStage* stage = stageOrSkip(state);
+    if (stage == nullptr) return;
     FoxCanvasSurface surface(stage->canvas());
-    orlek::HeadlessSwitch lineText;
-    orlek::SketchController controller(surface, lineText);
-    makeDrawing(controller, static_cast<int>(state.range(0)), state.range(1) != 0);
-    controller.redraw();
+    CaseDrawing drawn(surface, state);
     for (auto _ : state) {
-        controller.repaintArea({0, 0, canvasWidth - 1, canvasHeight - 1});
+        drawn.controller.repaintArea({0, 0, canvasWidth - 1, canvasHeight - 1});
         XSync(stage->display(), False);
     }
 }
 
 void BM_ExposeXlib(benchmark::State& state) {
-    FoxStage* stage = FoxStage::get();
-    if (stage == nullptr) {
-        state.SkipWithError("no X display");
-        return;
-    }
+    FoxStage* stage = stageOrSkip(state);
+    if (stage == nullptr) return;
     RecordingSurface surface;
-    orlek::HeadlessSwitch lineText;
-    orlek::SketchController controller(surface, lineText);
-    makeDrawing(controller, static_cast<int>(state.range(0)), state.range(1) != 0);
-    controller.redraw();
+    CaseDrawing drawn(surface, state);
     surface.calls.clear();
-    controller.repaintArea({0, 0, canvasWidth - 1, canvasHeight - 1});
-    const std::vector<XCall> calls = toXCalls(surface.calls.calls());
-    Display* display = stage->display();
-    const Window window = stage->window();
-    GC gc = XCreateGC(display, window, 0, nullptr);
-    for (auto _ : state) {
-        playXCalls(display, window, gc, calls);
-        XSync(display, False);
-    }
-    XFreeGC(display, gc);
-    state.counters["calls"] = static_cast<double>(calls.size());
+    drawn.controller.repaintArea({0, 0, canvasWidth - 1, canvasHeight - 1});
+    replayAsXlib(state, *stage, surface.calls.calls());
 }
 
 }  // namespace
