@@ -1,6 +1,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -49,6 +50,27 @@ inline std::vector<LineEnds> takeLines(StrokeSegmenter& segmenter) {
     std::vector<LineEnds> lines;
     while (auto line = segmenter.nextLine()) lines.push_back({line->p1(), line->p2()});
     return lines;
+}
+
+// The split phase exactly as described, driven through the segmenter's
+// steps: a scan for every corner position and a walk for every test. The
+// reference the faster phase is checked against.
+inline CornerList splitStepByStep(StrokeSegmenter& segmenter, float tolerance) {
+    CornerList corners = segmenter.extremePoints();
+    auto current = std::next(corners.begin());
+    std::size_t from = segmenter.findPointNode(0, corners.front());
+    std::size_t to = segmenter.findPointNode(from, *current);
+    while (current != corners.end()) {
+        if (segmenter.getPointPos(corners, current, from, to, tolerance, false)) {
+            if (++current == corners.end()) break;
+            from = to;
+            to = segmenter.findPointNode(to, *current);
+        } else {
+            --current;
+            to = segmenter.findPointNode(from, *current);
+        }
+    }
+    return corners;
 }
 
 }  // namespace orlek::test

@@ -19,24 +19,7 @@ namespace orlek {
 namespace {
 
 using test::drawnStroke;
-
-CornerList splitStepByStep(StrokeSegmenter& segmenter, float tolerance) {
-    CornerList corners = segmenter.extremePoints();
-    auto current = std::next(corners.begin());
-    std::size_t from = segmenter.findPointNode(0, corners.front());
-    std::size_t to = segmenter.findPointNode(from, *current);
-    while (current != corners.end()) {
-        if (segmenter.getPointPos(corners, current, from, to, tolerance, false)) {
-            if (++current == corners.end()) break;
-            from = to;
-            to = segmenter.findPointNode(to, *current);
-        } else {
-            --current;
-            to = segmenter.findPointNode(from, *current);
-        }
-    }
-    return corners;
-}
+using test::splitStepByStep;
 
 // The merge phase as it has always run: a scan for every corner position and
 // a walk over every range tested.

@@ -19,25 +19,7 @@ namespace orlek {
 namespace {
 
 using test::drawnStroke;
-
-// The split phase exactly as described: a scan for every corner position.
-CornerList splitStepByStep(StrokeSegmenter& segmenter, float tolerance) {
-    CornerList corners = segmenter.extremePoints();
-    auto current = std::next(corners.begin());
-    std::size_t from = segmenter.findPointNode(0, corners.front());
-    std::size_t to = segmenter.findPointNode(from, *current);
-    while (current != corners.end()) {
-        if (segmenter.getPointPos(corners, current, from, to, tolerance, false)) {
-            if (++current == corners.end()) break;
-            from = to;
-            to = segmenter.findPointNode(to, *current);
-        } else {
-            --current;
-            to = segmenter.findPointNode(from, *current);
-        }
-    }
-    return corners;
-}
+using test::splitStepByStep;
 
 std::vector<std::string> pieceLines(const CornerList& corners) {
     std::vector<std::string> lines;
