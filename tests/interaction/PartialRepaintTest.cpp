@@ -25,6 +25,7 @@
 #include "interaction/SketchController.h"
 #include "picture/CairoPainter.h"
 #include "support/Trace.h"
+#include "tests/harness/RandomGestures.h"
 
 namespace orlek {
 namespace {
@@ -181,11 +182,11 @@ constexpr int canvasHeight = 280;
 // Gestures a user makes, aimed at what is on the canvas: strokes (some from
 // an endpoint, some leaving the canvas), drags of lines and endpoints,
 // marker picks, deletions, pen changes, labels, undo, exposes.
-class Session {
+class Session : public test::RandomGestures {
   public:
     Session(unsigned seed, SketchController& partial, SketchController& full,
             RasterCanvas& partialCanvas, RasterCanvas& fullCanvas)
-        : random_(seed),
+        : RandomGestures(seed),
           partial_(partial),
           full_(full),
           partialCanvas_(partialCanvas),
@@ -233,25 +234,14 @@ class Session {
     int events() const { return events_; }
 
   private:
-    int uniform(int low, int high) {
-        return std::uniform_int_distribution<int>(low, high)(random_);
-    }
     Point canvasPoint() {
         return {uniform(-20, canvasWidth + 20), uniform(-20, canvasHeight + 20)};
     }
-    Point near(Point p, int radius) {
-        return p + Point{uniform(-radius, radius), uniform(-radius, radius)};
-    }
 
-    const Line* anyLine() {
-        const auto& lines = partial_.drawing().lines();
-        if (lines.empty()) return nullptr;
-        auto it = lines.begin();
-        for (int i = uniform(0, static_cast<int>(lines.size()) - 1); i > 0; --i) ++it;
-        return *it;
-    }
+    // Both controllers hold the same drawing: gestures aim at the first.
+    const Drawing& aimedAt() const override { return partial_.drawing(); }
 
-    void send(const ControllerEvent& event) {
+    void send(const ControllerEvent& event) override {
         ++events_;
         if (std::getenv("DUMP"))
             std::fprintf(stderr, "%d %s\n", events_, describeEvent(event).c_str());
@@ -300,34 +290,6 @@ class Session {
             << "after event " << events_ << ": " << what;
     }
 
-    void press(bool left, Point p, int clicks = 1) {
-        ControllerEvent e;
-        e.kind = left ? ControllerEvent::leftPress : ControllerEvent::rightPress;
-        e.point = p;
-        e.clickCount = clicks;
-        send(e);
-    }
-    void release(bool left, Point p) {
-        ControllerEvent e;
-        e.kind = left ? ControllerEvent::leftRelease : ControllerEvent::rightRelease;
-        e.point = p;
-        send(e);
-    }
-    void move(Point p) {
-        ControllerEvent e;
-        e.kind = ControllerEvent::motion;
-        e.point = p;
-        send(e);
-    }
-    Point moveTo(Point from, Point to, int step) {
-        while (!(from == to)) {
-            from = from + Point{std::clamp(to.x - from.x, -step, step),
-                                std::clamp(to.y - from.y, -step, step)};
-            move(from);
-        }
-        return from;
-    }
-
     void drawThrough(Point start, const std::vector<Point>& corners) {
         press(true, start);
         Point at = start;
@@ -367,16 +329,9 @@ class Session {
     }
 
     void pickMarker() {
-        std::vector<const ConnectionConstraint*> joints;
-        for (const Constraint* c : partial_.drawing().constraints()) {
-            if (c->kind() == ConstraintKind::connection) {
-                joints.push_back(static_cast<const ConnectionConstraint*>(c));
-            }
-        }
-        if (joints.empty()) return drag();
-        const Point joint =
-            joints[static_cast<std::size_t>(uniform(0, static_cast<int>(joints.size()) - 1))]
-                ->joint();
+        const ConnectionConstraint* picked = anyJoint();
+        if (picked == nullptr) return drag();
+        const Point joint = picked->joint();
         Point at = joint + Point{uniform(0, 1) != 0 ? 5 : -5, uniform(-2, 2)};
         press(false, at);
         if (uniform(0, 1) == 0) {
@@ -433,7 +388,6 @@ class Session {
         compare("expose");
     }
 
-    std::mt19937 random_;
     SketchController& partial_;
     SketchController& full_;
     RasterCanvas& partialCanvas_;

@@ -24,6 +24,7 @@
 #include "interaction/HeadlessCanvas.h"
 #include "interaction/SketchController.h"
 #include "support/Trace.h"
+#include "tests/harness/RandomGestures.h"
 
 namespace orlek {
 namespace {
@@ -56,10 +57,10 @@ struct Tally {
     std::size_t mostConstraints = 0;
 };
 
-class RestlessUser {
+class RestlessUser : public test::RandomGestures {
   public:
     RestlessUser(SketchController& controller, Tally& tally)
-        : controller_(controller), tally_(tally), random_(seed) {}
+        : RandomGestures(seed), controller_(controller), tally_(tally) {}
 
     void makeGesture(int number) {
         checkEveryEvent_ = number % eventsCheckedEvery == 0;
@@ -103,52 +104,15 @@ class RestlessUser {
     }
 
   private:
-    int uniform(int low, int high) {
-        return std::uniform_int_distribution<int>(low, high)(random_);
-    }
-
     Point canvasPoint() { return {uniform(10, 790), uniform(10, 590)}; }
 
-    Point near(Point p, int radius) {
-        return p + Point{uniform(-radius, radius), uniform(-radius, radius)};
-    }
+    const Drawing& aimedAt() const override { return controller_.drawing(); }
 
-    void send(ControllerEvent event) {
+    void send(const ControllerEvent& event) override {
         last_ = event;
         applyEvent(controller_, event);
         ++tally_.events;
         if (checkEveryEvent_) check("during a gesture");
-    }
-
-    void press(bool left, Point p, int clicks = 1) {
-        ControllerEvent e;
-        e.kind = left ? ControllerEvent::leftPress : ControllerEvent::rightPress;
-        e.point = p;
-        e.clickCount = clicks;
-        send(e);
-    }
-    void release(bool left, Point p) {
-        ControllerEvent e;
-        e.kind = left ? ControllerEvent::leftRelease : ControllerEvent::rightRelease;
-        e.point = p;
-        send(e);
-    }
-    void move(Point p) {
-        ControllerEvent e;
-        e.kind = ControllerEvent::motion;
-        e.point = p;
-        send(e);
-    }
-
-    // Moves in steps of at most `step` pixels, as a pointer reports them.
-    Point moveTo(Point from, Point to, int step) {
-        while (!(from == to)) {
-            const int dx = std::clamp(to.x - from.x, -step, step);
-            const int dy = std::clamp(to.y - from.y, -step, step);
-            from = from + Point{dx, dy};
-            move(from);
-        }
-        return from;
     }
 
     void drawThrough(Point start, const std::vector<Point>& corners) {
@@ -349,28 +313,8 @@ class RestlessUser {
         send(e);
     }
 
-    const Line* anyLine() {
-        const auto& lines = controller_.drawing().lines();
-        if (lines.empty()) return nullptr;
-        auto it = lines.begin();
-        std::advance(it, uniform(0, static_cast<int>(lines.size()) - 1));
-        return *it;
-    }
-
-    const ConnectionConstraint* anyJoint() {
-        std::vector<const ConnectionConstraint*> joints;
-        for (const Constraint* c : controller_.drawing().constraints()) {
-            if (c->kind() == ConstraintKind::connection) {
-                joints.push_back(static_cast<const ConnectionConstraint*>(c));
-            }
-        }
-        if (joints.empty()) return nullptr;
-        return joints[static_cast<std::size_t>(uniform(0, static_cast<int>(joints.size()) - 1))];
-    }
-
     SketchController& controller_;
     Tally& tally_;
-    std::mt19937 random_;
     bool checkEveryEvent_ = false;
     std::size_t drawingLimit_ = 40;
     ControllerEvent last_;
