@@ -28,6 +28,13 @@ set_source_files_properties(
   ${CMAKE_SOURCE_DIR}/interaction/ControllerInvariants.cpp
   PROPERTIES COMPILE_OPTIONS
   "-fno-sanitize-coverage=inline-8bit-counters,indirect-calls,trace-cmp,pc-table")
+# The segmenter's merge ranges sort and search the stroke's pixels: traced
+# comparison by comparison, those sorts took a third of each segmenter input,
+# and comparisons of pixel indices teach the mutator nothing. Their branches
+# are still counted.
+set_source_files_properties(
+  ${CMAKE_SOURCE_DIR}/stroke/MergeRanges.cpp
+  PROPERTIES COMPILE_OPTIONS "-fno-sanitize-coverage=trace-cmp")
 # Programs built from those libraries in this folder need the runtimes too.
 target_link_options(orlek-replay PRIVATE -fsanitize=fuzzer-no-link,${ORLEK_FUZZ_SANITIZERS})
 

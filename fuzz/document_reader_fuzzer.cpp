@@ -31,6 +31,25 @@ void checkInvariants(orlek::SketchController& controller, const char* when) {
     std::abort();
 }
 
+// What is open before each input, to see that a refusal leaves it alone: a
+// drawing made once by strokes (a joined, levelled corner) and opened from
+// its document for each input, which costs a fraction of drawing it again.
+const orlek::Document& openBeforehand() {
+    static const orlek::Document document = [] {
+        orlek::HeadlessCanvas canvas;
+        orlek::HeadlessSwitch button;
+        orlek::SketchController controller(canvas, button);
+        controller.leftPress({10, 10});
+        controller.motion({60, 10});
+        controller.leftRelease({110, 10});
+        controller.leftPress({110, 10});
+        controller.motion({110, 60});
+        controller.leftRelease({110, 110});
+        return controller.document();
+    }();
+    return document;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -39,11 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     orlek::HeadlessCanvas canvas;
     orlek::HeadlessSwitch button;
     orlek::SketchController controller(canvas, button);
-    // Something open beforehand, to see that a refusal leaves it alone.
-    controller.leftPress({10, 10});
-    controller.motion({60, 10});
-    controller.leftRelease({110, 10});
-    const std::string before = orlek::writeDocument(controller.document());
+    controller.openDocument(openBeforehand());
+    static const std::string before = orlek::writeDocument(controller.document());
+    if (orlek::writeDocument(controller.document()) != before) fail("opening is not repeatable");
 
     const orlek::DocumentReadResult read = orlek::readDocument(text);
     if (!read.ok()) {

@@ -54,8 +54,12 @@ for target in "${targets[@]}"; do
   log="$fuzz_build/$name.log"
   echo "== fuzzing $name for ${seconds}s"
   status=0
+  # -entropic=0: libFuzzer's entropic schedule updates a frequency for every
+  # feature of every run, which took two fifths of the controller's and the
+  # document reader's time; without it they run 1.5 to 1.7 times as many
+  # inputs. The inputs, limits and checks are the same.
   "$fuzz_build/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-    -max_len=4096 -print_final_stats=1 -error_exitcode=77 -timeout_exitcode=78 \
+    -max_len=4096 -entropic=0 -print_final_stats=1 -error_exitcode=77 -timeout_exitcode=78 \
     -artifact_prefix="$fuzz_build/artifacts/$name-" "${corpus_dirs[@]}" >"$log" 2>&1 ||
     status=$?
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
