@@ -56,7 +56,7 @@ for target in "${targets[@]}"; do
   status=0
   # -entropic=0: libFuzzer's entropic schedule updates a frequency for every
   # feature of every run, which took two fifths of the controller's and the
-  # document reader's time; without it they run 1.5 to 1.7 times as many
+  # document reader's time; without it they run 1.4 to 2.3 times as many
   # inputs. The inputs, limits and checks are the same.
   "$fuzz_build/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
     -max_len=4096 -entropic=0 -print_final_stats=1 -error_exitcode=77 -timeout_exitcode=78 \
