@@ -103,11 +103,9 @@ void BM_Segment(benchmark::State& state, Shape shape) {
 // Baseline: only copying the points, which segment does first.
 void BM_LoadPointsBaseline(benchmark::State& state) {
     const Stroke stroke = makeStroke(Shape::scribble, state.range(0));
-    RecognizerParameters parameters;
-    StrokeSegmenter segmenter(parameters);
     for (auto _ : state) {
-        segmenter.loadPoints(stroke);
-        benchmark::DoNotOptimize(segmenter.strokePoints().data());
+        const StrokePieces pieces(stroke);
+        benchmark::DoNotOptimize(pieces.points().data());
     }
     perPoint(state, state.range(0));
 }

@@ -13,6 +13,7 @@
 #include "stroke/FarthestFromChord.h"
 #include "stroke/LeastSquaresSums.h"
 #include "stroke/MergeRanges.h"
+#include "stroke/StrokePieces.h"
 #include "stroke/StrokeSegmenter.h"
 #include "support/Trace.h"
 #include "support/TraceTexts.h"
@@ -129,77 +130,76 @@ void tracePieces(const CornerList& corners) {
 
 void StrokeSegmenter::findComplexLines() {
     trace() << traceText::complexLines;
-    CornerList corners = extremePoints();
-    splitPieces(corners);
+    CornerList corners = pieces_.extremePoints();
+    splitPieces(pieces_, corners, parameters_.splitTolerance);
     tracePieces(corners);
     trace() << traceText::phaseSeparator;
-    mergePieces(corners);
+    mergePieces(pieces_, corners, parameters_.mergeTolerance);
     removeStraightCorners(corners);
     removeShortPieces(corners);
     queuePieces(corners);
     tracePieces(corners);
 }
 
-CornerList StrokeSegmenter::extremePoints() const {
-    if (strokePoints_.empty()) return {};
+CornerList StrokePieces::extremePoints() const {
+    if (points_.empty()) return {};
 
     std::int32_t minX = initialMinimum;
     std::int32_t minY = initialMinimum;
     std::int32_t maxX = initialMaximum;
     std::int32_t maxY = initialMaximum;
-    for (const Point& p : strokePoints_) {
+    for (const Point& p : points_) {
         if (p.x < minX) minX = p.x;
         if (p.y < minY) minY = p.y;
         if (p.x > maxX) maxX = p.x;
         if (p.y > maxY) maxY = p.y;
     }
-    std::vector<Point> candidates{strokePoints_.front()};
-    for (std::size_t i = 1; i + 1 < strokePoints_.size(); ++i) {
-        const Point& p = strokePoints_[i];
+    std::vector<Point> candidates{points_.front()};
+    for (std::size_t i = 1; i + 1 < points_.size(); ++i) {
+        const Point& p = points_[i];
         if (p.y == minY || p.y == maxY || p.x == minX || p.x == maxX) candidates.push_back(p);
     }
-    candidates.push_back(strokePoints_.back());
+    candidates.push_back(points_.back());
 
     thinRuns(candidates, [](const Point& p) { return p.y; });
     thinRuns(candidates, [](const Point& p) { return p.x; });
     return {candidates.begin(), candidates.end()};
 }
 
-std::size_t StrokeSegmenter::findPointNode(std::size_t start, Point point) const {
-    for (std::size_t i = start; i < strokePoints_.size(); ++i) {
-        if (strokePoints_[i] == point) return i;
+std::size_t StrokePieces::findPointNode(std::size_t start, Point point) const {
+    for (std::size_t i = start; i < points_.size(); ++i) {
+        if (points_[i] == point) return i;
     }
-    return strokePoints_.size();
+    return points_.size();
 }
 
-bool StrokeSegmenter::getPointPos(CornerList& corners, CornerList::iterator position,
-                                  std::size_t from, std::size_t to, float tolerance,
-                                  bool mergeMode) const {
+bool StrokePieces::getPointPos(CornerList& corners, CornerList::iterator position, std::size_t from,
+                               std::size_t to, float tolerance, bool mergeMode) const {
     return mergeMode ? mergeTest(corners, position, from, to, tolerance)
                      : splitTest(corners, position, from, to, tolerance);
 }
 
-bool StrokeSegmenter::splitTest(CornerList& corners, CornerList::iterator position,
-                                std::size_t from, std::size_t to, float tolerance, std::size_t* cut,
-                                const FarthestFromChord* hulls) const {
+bool StrokePieces::splitTest(CornerList& corners, CornerList::iterator position, std::size_t from,
+                             std::size_t to, float tolerance, std::size_t* cut,
+                             const FarthestFromChord* hulls) const {
     // Every corner is found among the points, so `to` is a real position; the
     // bound check only keeps a broken caller from reading past the end.
-    if (from >= to || to >= strokePoints_.size() || strokePoints_[from] == strokePoints_[to]) {
+    if (from >= to || to >= points_.size() || points_[from] == points_[to]) {
         trace() << traceText::splitFault;  // no point, or a chord of length 0: accept as it is
         return true;
     }
-    const Point start = strokePoints_[from];
-    const Point end = strokePoints_[to];
+    const Point start = points_[from];
+    const Point end = points_[to];
     const std::int64_t a = std::int64_t{end.y} - start.y;
     const std::int64_t b = std::int64_t{start.x} - end.x;
-    const Point* points = strokePoints_.data();
+    const Point* points = points_.data();
     if (hulls != nullptr && !(tolerance > 0.0f)) {
         // The mean distance is never below such a tolerance: only where the
         // farthest point lies counts.
         const Int128 c = -(Int128{a} * start.x + Int128{b} * start.y);
         const std::size_t farthest = hulls->farthest(from, to, a, b, c);
         if (farthest == from) return true;
-        corners.insert(position, strokePoints_[farthest]);
+        corners.insert(position, points_[farthest]);
         if (cut) *cut = farthest;
         return false;
     }
@@ -208,21 +208,19 @@ bool StrokeSegmenter::splitTest(CornerList& corners, CornerList::iterator positi
             ? chordCut<std::int64_t>(points, from, to, a, b, tolerance)
             : chordCut<Int128>(points, from, to, a, b, tolerance);
     if (!farthest) return true;
-    corners.insert(position, strokePoints_[*farthest]);
+    corners.insert(position, points_[*farthest]);
     if (cut) *cut = *farthest;
     return false;
 }
 
-bool StrokeSegmenter::mergeTest(CornerList& corners, CornerList::iterator position,
-                                std::size_t from, std::size_t to, float tolerance,
-                                MergeRanges* ranges) const {
-    to = std::min(to, strokePoints_.size());
+bool StrokePieces::mergeTest(CornerList& corners, CornerList::iterator position, std::size_t from,
+                             std::size_t to, float tolerance, MergeRanges* ranges) const {
+    to = std::min(to, points_.size());
     from = std::min(from, to);
     const LeastSquaresSums sums =
         ranges ? ranges->sums(from, to)
-               : LeastSquaresSums::over(strokePoints_.data() + from, strokePoints_.data() + to,
-                                        mergeOriginX, mergeOriginY,
-                                        std::max(coordinateBound_, mergeOriginX));
+               : LeastSquaresSums::over(points_.data() + from, points_.data() + to, mergeOriginX,
+                                        mergeOriginY, std::max(coordinateBound_, mergeOriginX));
     const bool fitDefined = !sums.allShareOneX();
     // With no fit the points lie on their own vertical line: reported as 0.
     double meanDistance = 0.0;
@@ -235,10 +233,9 @@ bool StrokeSegmenter::mergeTest(CornerList& corners, CornerList::iterator positi
         const double b =
             (static_cast<double>(sums.sumY) - m * static_cast<double>(sums.sumX)) / count;
         const double norm = std::sqrt(m * m + 1.0);
-        meanDistance =
-            ranges ? ranges->meanDistance(from, to, m, b, norm, tolerance)
-                   : walkMeanDistance(strokePoints_.data() + from, strokePoints_.data() + to,
-                                      mergeOriginX, mergeOriginY, m, b, norm);
+        meanDistance = ranges ? ranges->meanDistance(from, to, m, b, norm, tolerance)
+                              : walkMeanDistance(points_.data() + from, points_.data() + to,
+                                                 mergeOriginX, mergeOriginY, m, b, norm);
     }
     trace() << meanDistance;
     if (fitDefined && meanDistance < tolerance) {
@@ -250,28 +247,28 @@ bool StrokeSegmenter::mergeTest(CornerList& corners, CornerList::iterator positi
 
 // Left to right: a piece whose points lie too far from its chord is cut at
 // its farthest point, and the left part is tested again first.
-void StrokeSegmenter::splitPieces(CornerList& corners) const {
+void splitPieces(const StrokePieces& pieces, CornerList& corners, float tolerance) {
     if (corners.size() < 2) return;
     auto current = std::next(corners.begin());
-    std::size_t from = findPointNode(0, corners.front());
-    std::size_t to = findPointNode(from, *current);
+    std::size_t from = pieces.findPointNode(0, corners.front());
+    std::size_t to = pieces.findPointNode(from, *current);
     // Positions of the corners right of `current` that were cut before, the
     // nearest on top. They save the scans of findPointNode, with the same
     // results: a cut corner's point occurs nowhere between `from` and the cut
     // (an earlier copy would itself have been the farthest point), and a
     // pending corner's nowhere between its piece's start and itself.
     std::vector<std::size_t> pendingEnds;
-    const float tolerance = parameters_.splitTolerance;
     std::optional<FarthestFromChord> hulls;
-    if (!(tolerance > 0.0f) && strokePoints_.size() >= hullWorthPoints)
-        hulls.emplace(strokePoints_);
+    if (!(tolerance > 0.0f) && pieces.points().size() >= hullWorthPoints)
+        hulls.emplace(pieces.points());
     for (;;) {
         std::size_t cut = 0;
-        if (splitTest(corners, current, from, to, tolerance, &cut, hulls ? &*hulls : nullptr)) {
+        if (pieces.splitTest(corners, current, from, to, tolerance, &cut,
+                             hulls ? &*hulls : nullptr)) {
             if (++current == corners.end()) return;
             from = to;
             if (pendingEnds.empty()) {
-                to = findPointNode(to, *current);
+                to = pieces.findPointNode(to, *current);
             } else {
                 to = pendingEnds.back();
                 pendingEnds.pop_back();
@@ -287,17 +284,17 @@ void StrokeSegmenter::splitPieces(CornerList& corners) const {
 // Removes the middle of three corners when the points of both its pieces lie
 // close to one common line. A run of merges keeps its start and grows at the
 // end; MergeRanges answers each test of it without walking the whole range.
-void StrokeSegmenter::mergePieces(CornerList& corners) const {
+void mergePieces(const StrokePieces& pieces, CornerList& corners, float tolerance) {
     if (corners.size() <= 2) return;
-    MergeRanges ranges(strokePoints_, mergeOriginX, mergeOriginY,
-                       std::max(coordinateBound_, mergeOriginX));
+    MergeRanges ranges(pieces.points(), mergeOriginX, mergeOriginY,
+                       std::max(pieces.coordinateBound(), mergeOriginX));
     auto middle = std::next(corners.begin());
     auto end = std::next(middle);
     std::size_t from = ranges.firstAtOrAfter(0, corners.front());
     std::size_t to = ranges.firstAtOrAfter(from, *end);
     for (;;) {
         const Point middlePoint = *middle;
-        if (!mergeTest(corners, middle, from, to, parameters_.mergeTolerance, &ranges)) {
+        if (!pieces.mergeTest(corners, middle, from, to, tolerance, &ranges)) {
             from = ranges.firstAtOrAfter(from, middlePoint);
         }
         middle = end;
@@ -307,7 +304,7 @@ void StrokeSegmenter::mergePieces(CornerList& corners) const {
 }
 
 // Removes corners at which the path goes on nearly straight.
-void StrokeSegmenter::removeStraightCorners(CornerList& corners) const {
+void removeStraightCorners(CornerList& corners) {
     if (corners.size() < 3) return;
     Point p = corners.front();
     auto q = std::next(corners.begin());
@@ -327,7 +324,7 @@ void StrokeSegmenter::removeStraightCorners(CornerList& corners) const {
     }
 }
 
-void StrokeSegmenter::removeShortPieces(CornerList& corners) const {
+void removeShortPieces(CornerList& corners) {
     if (corners.empty()) return;
     auto x = corners.begin();
     for (auto y = std::next(x); y != corners.end(); y = std::next(x)) {

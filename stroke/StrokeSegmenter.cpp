@@ -16,7 +16,7 @@ namespace orlek {
 namespace {
 
 // Largest |coordinate| among the stroke's points, from its bounds.
-std::int64_t coordinateBound(const Stroke& stroke) {
+std::int64_t largestCoordinate(const Stroke& stroke) {
     const std::int64_t bounds[] = {stroke.minX(), stroke.minY(), stroke.maxX(), stroke.maxY()};
     std::int64_t bound = 0;
     for (const std::int64_t b : bounds) bound = std::max(bound, b < 0 ? -b : b);
@@ -33,8 +33,8 @@ StrokeSegmenter::StrokeSegmenter(const RecognizerParameters& parameters)
 StrokeSegmenter::~StrokeSegmenter() = default;
 
 void StrokeSegmenter::segment(const Stroke& stroke) {
-    loadPoints(stroke);
-    if (auto line = fitStraightLine(parameters_.straightTolerance, stroke)) {
+    pieces_ = StrokePieces(stroke);
+    if (auto line = fitStraightLine(stroke, parameters_.straightTolerance)) {
         lineQueue_.push(std::move(line));
     } else {
         const std::size_t earlier = lineQueue_.size();
@@ -54,7 +54,7 @@ void StrokeSegmenter::refineQueuedLines(std::size_t earlier) {
     for (const auto& line : lines) polyline.push_back(line->p1());
     if (!lines.empty()) polyline.push_back(lines.back()->p2());
 
-    if (const auto figure = refineClosedFigure(strokePoints_, polyline)) {
+    if (const auto figure = refineClosedFigure(pieces_.points(), polyline)) {
         // The sides reuse the pieces' lines; the pieces left over are dropped.
         const std::vector<Point>& corners = figure->corners;
         lines.resize(corners.size());
@@ -74,19 +74,17 @@ std::unique_ptr<Line> StrokeSegmenter::nextLine() {
     return lineQueue_.pop();
 }
 
-void StrokeSegmenter::loadPoints(const Stroke& stroke) {
-    strokePoints_ = stroke.points();
-    coordinateBound_ = coordinateBound(stroke);
-}
+StrokePieces::StrokePieces(const Stroke& stroke)
+    : points_(stroke.points()), coordinateBound_(largestCoordinate(stroke)) {}
 
-std::unique_ptr<Line> StrokeSegmenter::fitStraightLine(float tolerance, const Stroke& stroke) {
+std::unique_ptr<Line> fitStraightLine(const Stroke& stroke, float tolerance) {
     // The fit is made relative to the integer centre of the bounding box.
     const std::int64_t cx = (std::int64_t{stroke.maxX()} + stroke.minX()) / 2;
     const std::int64_t cy = (std::int64_t{stroke.maxY()} + stroke.minY()) / 2;
     const std::vector<Point>& points = stroke.points();
 
     const LeastSquaresSums sums = LeastSquaresSums::over(
-        points.data(), points.data() + points.size(), cx, cy, coordinateBound(stroke));
+        points.data(), points.data() + points.size(), cx, cy, largestCoordinate(stroke));
 
     if (sums.allShareOneX()) {
         // No slope to fit, and no tolerance to test: the box is the line.

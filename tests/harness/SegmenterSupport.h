@@ -8,6 +8,7 @@
 
 #include "graphics/Point.h"
 #include "stroke/Stroke.h"
+#include "stroke/StrokePieces.h"
 #include "stroke/StrokeSegmenter.h"
 
 namespace orlek::test {
@@ -52,22 +53,22 @@ inline std::vector<LineEnds> takeLines(StrokeSegmenter& segmenter) {
     return lines;
 }
 
-// The split phase exactly as described, driven through the segmenter's
-// steps: a scan for every corner position and a walk for every test. The
+// The split phase exactly as described, driven through the pieces'
+// tests: a scan for every corner position and a walk for every test. The
 // reference the faster phase is checked against.
-inline CornerList splitStepByStep(StrokeSegmenter& segmenter, float tolerance) {
-    CornerList corners = segmenter.extremePoints();
+inline CornerList splitStepByStep(const StrokePieces& pieces, float tolerance) {
+    CornerList corners = pieces.extremePoints();
     auto current = std::next(corners.begin());
-    std::size_t from = segmenter.findPointNode(0, corners.front());
-    std::size_t to = segmenter.findPointNode(from, *current);
+    std::size_t from = pieces.findPointNode(0, corners.front());
+    std::size_t to = pieces.findPointNode(from, *current);
     while (current != corners.end()) {
-        if (segmenter.getPointPos(corners, current, from, to, tolerance, false)) {
+        if (pieces.getPointPos(corners, current, from, to, tolerance, false)) {
             if (++current == corners.end()) break;
             from = to;
-            to = segmenter.findPointNode(to, *current);
+            to = pieces.findPointNode(to, *current);
         } else {
             --current;
-            to = segmenter.findPointNode(from, *current);
+            to = pieces.findPointNode(from, *current);
         }
     }
     return corners;

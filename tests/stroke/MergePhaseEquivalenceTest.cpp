@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "stroke/MergeRanges.h"
+#include "stroke/StrokePieces.h"
 #include "stroke/StrokeSegmenter.h"
 #include "support/Trace.h"
 #include "tests/harness/SegmenterSupport.h"
@@ -23,20 +24,20 @@ using test::splitStepByStep;
 
 // The merge phase as it has always run: a scan for every corner position and
 // a walk over every range tested.
-void mergeStepByStep(StrokeSegmenter& segmenter, CornerList& corners, float tolerance) {
+void mergeStepByStep(const StrokePieces& pieces, CornerList& corners, float tolerance) {
     if (corners.size() <= 2) return;
     auto middle = std::next(corners.begin());
     auto end = std::next(middle);
-    std::size_t from = segmenter.findPointNode(0, corners.front());
-    std::size_t to = segmenter.findPointNode(from, *end);
+    std::size_t from = pieces.findPointNode(0, corners.front());
+    std::size_t to = pieces.findPointNode(from, *end);
     for (;;) {
         const Point middlePoint = *middle;
-        if (!segmenter.getPointPos(corners, middle, from, to, tolerance, true)) {
-            from = segmenter.findPointNode(from, middlePoint);
+        if (!pieces.getPointPos(corners, middle, from, to, tolerance, true)) {
+            from = pieces.findPointNode(from, middlePoint);
         }
         middle = end;
         if (++end == corners.end()) return;
-        to = segmenter.findPointNode(from, *end);
+        to = pieces.findPointNode(from, *end);
     }
 }
 
@@ -106,21 +107,20 @@ TEST(MergePhase, AgreesWithTheStepByStepPhaseOnRandomStrokesAndTolerances) {
         parameters.splitTolerance = static_cast<float>(split(random)) / 4.0f;
         parameters.mergeTolerance =
             round % 10 == 0 ? 0.0f : static_cast<float>(merge(random)) / 8.0f;
-        StrokeSegmenter segmenter(parameters);
-        segmenter.loadPoints(stroke);
+        const StrokePieces pieces(stroke);
         CornerList corners;
         {
             TraceSilencer quiet;
-            corners = splitStepByStep(segmenter, parameters.splitTolerance);
+            corners = splitStepByStep(pieces, parameters.splitTolerance);
         }
         CornerList expected = corners;
         CornerList actual = corners;
 
         TraceCapture expectedTrace;
-        mergeStepByStep(segmenter, expected, parameters.mergeTolerance);
+        mergeStepByStep(pieces, expected, parameters.mergeTolerance);
         const std::vector<std::string> expectedLines = expectedTrace.lines();
         expectedTrace.clear();
-        segmenter.mergePieces(actual);
+        mergePieces(pieces, actual, parameters.mergeTolerance);
         ASSERT_EQ(expectedTrace.lines(), expectedLines)
             << "round " << round << " split " << parameters.splitTolerance << " merge "
             << parameters.mergeTolerance;
@@ -140,20 +140,19 @@ TEST(MergePhase, ALongStrokeAtSplitZeroSegmentsAsStepByStep) {
     RecognizerParameters parameters;
     parameters.splitTolerance = 0.0f;
     parameters.mergeTolerance = 2.0f;
-    StrokeSegmenter segmenter(parameters);
-    segmenter.loadPoints(stroke);
+    const StrokePieces pieces(stroke);
     CornerList corners;
     {
         TraceSilencer quiet;
-        corners = splitStepByStep(segmenter, parameters.splitTolerance);
+        corners = splitStepByStep(pieces, parameters.splitTolerance);
     }
     ASSERT_GT(corners.size(), 1000u);
     CornerList expected = corners;
     TraceCapture trace;
-    mergeStepByStep(segmenter, expected, parameters.mergeTolerance);
+    mergeStepByStep(pieces, expected, parameters.mergeTolerance);
     const std::vector<std::string> expectedLines = trace.lines();
     trace.clear();
-    segmenter.mergePieces(corners);
+    mergePieces(pieces, corners, parameters.mergeTolerance);
     EXPECT_EQ(trace.lines(), expectedLines);
     EXPECT_EQ(describe(corners), describe(expected));
     EXPECT_LT(corners.size(), 100u);

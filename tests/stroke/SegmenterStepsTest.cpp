@@ -4,6 +4,7 @@
 #include <iterator>
 #include <limits>
 
+#include "stroke/StrokePieces.h"
 #include "stroke/StrokeSegmenter.h"
 #include "support/Trace.h"
 #include "tests/harness/SegmenterSupport.h"
@@ -23,11 +24,11 @@ class SegmenterSteps : public ::testing::Test {
   protected:
     void load(const Stroke& stroke) {
         stroke_ = stroke;
-        segmenter_.loadPoints(stroke_);
+        pieces_ = StrokePieces(stroke_);
     }
 
     RecognizerParameters parameters_;
-    StrokeSegmenter segmenter_{parameters_};
+    StrokePieces pieces_;
     Stroke stroke_;
     TraceCapture capture_;
 };
@@ -50,7 +51,7 @@ TEST_F(SegmenterSteps, FitPrintsTheEquationInDefaultNotation) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         capture_.clear();
-        const auto line = segmenter_.fitStraightLine(parameters_.straightTolerance, c.stroke);
+        const auto line = fitStraightLine(c.stroke, parameters_.straightTolerance);
         EXPECT_EQ(line != nullptr, c.straight);
         EXPECT_EQ(capture_.lines(), std::vector<std::string>{c.equation});
     }
@@ -58,7 +59,7 @@ TEST_F(SegmenterSteps, FitPrintsTheEquationInDefaultNotation) {
 
 TEST_F(SegmenterSteps, FitTruncatesEndpointsTowardZero) {
     // Pixels (0,0)..(9,0): centre 4, half diagonal 4.5, so 8.5 and -0.5.
-    const auto line = segmenter_.fitStraightLine(4.0f, drawnStroke({{0, 0}, {10, 0}}));
+    const auto line = fitStraightLine(drawnStroke({{0, 0}, {10, 0}}), 4.0f);
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->p1(), (Point{8, 0}));
     EXPECT_EQ(line->p2(), (Point{0, 0}));
@@ -87,18 +88,18 @@ TEST_F(SegmenterSteps, ExtremePointsThinRunsToTheirEnds) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         load(c.stroke);
-        EXPECT_EQ(asVector(segmenter_.extremePoints()), c.corners);
+        EXPECT_EQ(asVector(pieces_.extremePoints()), c.corners);
     }
 }
 
 TEST_F(SegmenterSteps, FindPointNodeTakesTheEarliestOccurrenceAtOrAfterStart) {
     load(strokeOf({{1, 1}, {2, 2}, {1, 1}, {3, 3}, {1, 1}}));
-    EXPECT_EQ(segmenter_.findPointNode(0, {1, 1}), 0u);
-    EXPECT_EQ(segmenter_.findPointNode(1, {1, 1}), 2u);
-    EXPECT_EQ(segmenter_.findPointNode(2, {1, 1}), 2u);
-    EXPECT_EQ(segmenter_.findPointNode(3, {1, 1}), 4u);
-    EXPECT_EQ(segmenter_.findPointNode(0, {3, 3}), 3u);
-    EXPECT_EQ(segmenter_.findPointNode(4, {3, 3}), 5u);  // absent: the end
+    EXPECT_EQ(pieces_.findPointNode(0, {1, 1}), 0u);
+    EXPECT_EQ(pieces_.findPointNode(1, {1, 1}), 2u);
+    EXPECT_EQ(pieces_.findPointNode(2, {1, 1}), 2u);
+    EXPECT_EQ(pieces_.findPointNode(3, {1, 1}), 4u);
+    EXPECT_EQ(pieces_.findPointNode(0, {3, 3}), 3u);
+    EXPECT_EQ(pieces_.findPointNode(4, {3, 3}), 5u);  // absent: the end
 }
 
 TEST_F(SegmenterSteps, SplitTestCutsAtTheEarliestFarthestPoint) {
@@ -106,12 +107,12 @@ TEST_F(SegmenterSteps, SplitTestCutsAtTheEarliestFarthestPoint) {
     load(strokeOf({{0, 0}, {2, 1}, {3, 4}, {4, 0}, {5, 4}, {6, 1}, {8, 0}}));
     CornerList corners = {{0, 0}, {8, 0}};
     auto end = std::next(corners.begin());
-    EXPECT_FALSE(segmenter_.getPointPos(corners, end, 0, 6, 1.0f, false));
+    EXPECT_FALSE(pieces_.getPointPos(corners, end, 0, 6, 1.0f, false));
     EXPECT_EQ(asVector(corners), (std::vector<Point>{{0, 0}, {3, 4}, {8, 0}}));
 
     // Mean distance 10/6 = 1.67: accepted under 2, and exactly as it was.
     corners = {{0, 0}, {8, 0}};
-    EXPECT_TRUE(segmenter_.getPointPos(corners, std::next(corners.begin()), 0, 6, 2.0f, false));
+    EXPECT_TRUE(pieces_.getPointPos(corners, std::next(corners.begin()), 0, 6, 2.0f, false));
     EXPECT_EQ(corners.size(), 2u);
     EXPECT_TRUE(capture_.lines().empty());
 }
@@ -123,7 +124,7 @@ TEST_F(SegmenterSteps, SplitTestStaysExactAcrossTheWholeCoordinateRange) {
     constexpr std::int32_t highest = std::numeric_limits<std::int32_t>::max();
     load(strokeOf({{lowest, 0}, {0, highest}, {1, lowest + 1}, {highest, 0}}));
     CornerList corners = {{lowest, 0}, {highest, 0}};
-    EXPECT_FALSE(segmenter_.getPointPos(corners, std::next(corners.begin()), 0, 3, 6.0f, false));
+    EXPECT_FALSE(pieces_.getPointPos(corners, std::next(corners.begin()), 0, 3, 6.0f, false));
     EXPECT_EQ(asVector(corners), (std::vector<Point>{{lowest, 0}, {0, highest}, {highest, 0}}));
 }
 
@@ -133,8 +134,8 @@ TEST_F(SegmenterSteps, SplitTestAcceptsEmptyPiecesAndZeroChordsWithTheFaultLine)
     const std::size_t ranges[][2] = {{1, 1}, {0, 2}};  // no point; chord of length 0
     for (const auto& range : ranges) {
         capture_.clear();
-        EXPECT_TRUE(segmenter_.getPointPos(corners, std::next(corners.begin()), range[0], range[1],
-                                           6.0f, false));
+        EXPECT_TRUE(pieces_.getPointPos(corners, std::next(corners.begin()), range[0], range[1],
+                                        6.0f, false));
         EXPECT_EQ(capture_.lines(), std::vector<std::string>{"PRISLO JE DO NAPAKE V GETPOINTPOS"});
         EXPECT_EQ(corners.size(), 2u);
     }
@@ -147,7 +148,7 @@ TEST_F(SegmenterSteps, SplitTestAcceptsAPieceOnItsChordEvenAtToleranceZero) {
     CornerList corners = {{0, 0}, {9, 0}};
     for (const float tolerance : {0.0f, -1.0f}) {
         EXPECT_TRUE(
-            segmenter_.getPointPos(corners, std::next(corners.begin()), 0, 9, tolerance, false));
+            pieces_.getPointPos(corners, std::next(corners.begin()), 0, 9, tolerance, false));
         EXPECT_EQ(corners.size(), 2u);
     }
 }
@@ -161,9 +162,8 @@ TEST_F(SegmenterSteps, MergeTestRemovesTheMiddleCornerOnlyBelowTheTolerance) {
         SCOPED_TRACE(tolerance);
         capture_.clear();
         CornerList corners = {{400, 300}, {402, 300}, {404, 301}};
-        EXPECT_EQ(
-            segmenter_.getPointPos(corners, std::next(corners.begin()), 0, 6, tolerance, true),
-            merged);
+        EXPECT_EQ(pieces_.getPointPos(corners, std::next(corners.begin()), 0, 6, tolerance, true),
+                  merged);
         EXPECT_EQ(corners.size(), merged ? 2u : 3u);
         EXPECT_EQ(capture_.lines(), std::vector<std::string>{"0.248069"});
     }
@@ -175,8 +175,8 @@ TEST_F(SegmenterSteps, MergeTestWithoutASlopeNeverMerges) {
     for (const auto& range : ranges) {
         capture_.clear();
         CornerList corners = {{7, 0}, {7, 5}, {7, 9}};
-        EXPECT_FALSE(segmenter_.getPointPos(corners, std::next(corners.begin()), range[0], range[1],
-                                            5.0f, true));
+        EXPECT_FALSE(pieces_.getPointPos(corners, std::next(corners.begin()), range[0], range[1],
+                                         5.0f, true));
         EXPECT_EQ(corners.size(), 3u);
         EXPECT_EQ(capture_.lines(), (std::vector<std::string>{"Navpicna crta :)", "0"}));
     }

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "handdrawn/HandDrawnStrokes.h"
+#include "stroke/StrokePieces.h"
 #include "stroke/StrokeSegmenter.h"
 #include "support/Trace.h"
 #include "tests/harness/SegmenterSupport.h"
@@ -66,9 +67,8 @@ TEST(SplitPhase, AgreesWithTheStepByStepPhaseOnScribbles) {
         if (actual.empty()) continue;  // a straight or vertical stroke
         ++complexStrokes;
 
-        segmenter.loadPoints(stroke);
         const std::vector<std::string> expected =
-            pieceLines(splitStepByStep(segmenter, parameters.splitTolerance));
+            pieceLines(splitStepByStep(StrokePieces(stroke), parameters.splitTolerance));
         ASSERT_EQ(actual, expected) << "round " << round;
     }
     EXPECT_GT(complexStrokes, 300);
@@ -128,9 +128,8 @@ TEST(SplitPhase, AgreesWithTheStepByStepPhaseOnLongStrokesAtToleranceZero) {
         if (actual.empty()) continue;
         if (stroke.points().size() >= 512) ++longStrokes;
 
-        segmenter.loadPoints(stroke);
         const std::vector<std::string> expected =
-            pieceLines(splitStepByStep(segmenter, parameters.splitTolerance));
+            pieceLines(splitStepByStep(StrokePieces(stroke), parameters.splitTolerance));
         ASSERT_EQ(actual, expected) << "round " << round;
     }
     EXPECT_GT(longStrokes, 24);
