@@ -1,6 +1,8 @@
 #include "geometry/Drawing.h"
 
 #include <algorithm>
+#include <limits>
+#include <utility>
 
 #include "geometry/ConnectionConstraint.h"
 #include "geometry/EqualLengthConstraint.h"
@@ -55,18 +57,16 @@ std::unique_ptr<Constraint> makeConstraint(ConstraintKind kind, Line* lineA, Lin
     return nullptr;
 }
 
-Drawing::~Drawing() {
-    clear();
-}
+Drawing::~Drawing() = default;
 
 Line* Drawing::findLine(std::int32_t serialId) const {
-    const auto found = lineById_.find(serialId);
-    return found == lineById_.end() ? nullptr : found->second;
+    const auto found = contents_->lineById_.find(serialId);
+    return found == contents_->lineById_.end() ? nullptr : found->second;
 }
 
 Constraint* Drawing::findConstraint(std::int32_t serialId) const {
-    const auto found = constraintById_.find(serialId);
-    return found == constraintById_.end() ? nullptr : found->second;
+    const auto found = contents_->constraintById_.find(serialId);
+    return found == contents_->constraintById_.end() ? nullptr : found->second;
 }
 
 void Drawing::Logger::recordChanged(GraphicObject& object) {
@@ -79,28 +79,29 @@ void Drawing::Logger::recordChanged(GraphicObject& object) {
 }
 
 void Drawing::listed(Line* line) {
-    lineById_[line->serialId()] = line;
+    contents_->lineById_[line->serialId()] = line;
     line->setRecordObserver(&logger_);
     noteLine(line->serialId());
 }
 
 void Drawing::listed(Constraint* constraint) {
-    constraintById_[constraint->serialId()] = constraint;
+    contents_->constraintById_[constraint->serialId()] = constraint;
     constraint->setRecordObserver(&logger_);
     noteConstraint(constraint->serialId());
 }
 
 void Drawing::unlisted(Line* line) {
-    const auto found = lineById_.find(line->serialId());
-    if (found != lineById_.end() && found->second == line) lineById_.erase(found);
+    const auto found = contents_->lineById_.find(line->serialId());
+    if (found != contents_->lineById_.end() && found->second == line)
+        contents_->lineById_.erase(found);
     line->setRecordObserver(nullptr);
     noteLine(line->serialId());
 }
 
 void Drawing::unlisted(Constraint* constraint) {
-    const auto found = constraintById_.find(constraint->serialId());
-    if (found != constraintById_.end() && found->second == constraint) {
-        constraintById_.erase(found);
+    const auto found = contents_->constraintById_.find(constraint->serialId());
+    if (found != contents_->constraintById_.end() && found->second == constraint) {
+        contents_->constraintById_.erase(found);
     }
     constraint->setRecordObserver(nullptr);
     noteConstraint(constraint->serialId());
@@ -124,11 +125,11 @@ void noteRename(std::unordered_map<std::int32_t, std::int32_t>& renamed, std::in
 void Drawing::renamed(GraphicObject& object, std::int32_t was) {
     const std::int32_t now = object.serialId();
     if (was == now) return;
-    if (const auto found = lineById_.find(was);
-        found != lineById_.end() && found->second == &object) {
+    if (const auto found = contents_->lineById_.find(was);
+        found != contents_->lineById_.end() && found->second == &object) {
         Line* line = found->second;
-        lineById_.erase(found);
-        lineById_[now] = line;
+        contents_->lineById_.erase(found);
+        contents_->lineById_[now] = line;
         if (logging_) {
             noteRename(log_.renamedLines, was, now);
             log_.lines.push_back(was);
@@ -138,11 +139,11 @@ void Drawing::renamed(GraphicObject& object, std::int32_t was) {
                 log_.constraints.push_back(constraint->serialId());
             }
         }
-    } else if (const auto at = constraintById_.find(was);
-               at != constraintById_.end() && at->second == &object) {
+    } else if (const auto at = contents_->constraintById_.find(was);
+               at != contents_->constraintById_.end() && at->second == &object) {
         Constraint* constraint = at->second;
-        constraintById_.erase(at);
-        constraintById_[now] = constraint;
+        contents_->constraintById_.erase(at);
+        contents_->constraintById_[now] = constraint;
         if (logging_) {
             noteRename(log_.renamedConstraints, was, now);
             log_.constraints.push_back(was);
@@ -190,45 +191,45 @@ T* firstNear(const std::vector<T*>& candidates, Point point) {
 }  // namespace
 
 Line* Drawing::firstLineNear(Point point) const {
-    index_.linesAt(point, nearLines_);
+    contents_->index_.linesAt(point, nearLines_);
     return firstNear(nearLines_, point);
 }
 
 Constraint* Drawing::firstConstraintNear(Point point) const {
-    index_.constraintsAt(point, nearConstraints_);
+    contents_->index_.constraintsAt(point, nearConstraints_);
     return firstNear(nearConstraints_, point);
 }
 
 std::vector<Line*> Drawing::linesIn(const PixelBox& box) const {
     std::vector<Line*> found;
-    index_.linesIn(box, found);
+    contents_->index_.linesIn(box, found);
     std::sort(found.begin(), found.end(), drawnBefore<Line>);
     return found;
 }
 
 std::vector<Constraint*> Drawing::constraintsIn(const PixelBox& box) const {
     std::vector<Constraint*> found;
-    index_.constraintsIn(box, found);
+    contents_->index_.constraintsIn(box, found);
     std::sort(found.begin(), found.end(), drawnBefore<Constraint>);
     return found;
 }
 
 std::vector<Constraint*> Drawing::jointsIn(const PixelBox& box) const {
     std::vector<Constraint*> found;
-    index_.jointsIn(box, found);
+    contents_->index_.jointsIn(box, found);
     std::sort(found.begin(), found.end(), drawnBefore<Constraint>);
     return found;
 }
 
 std::vector<Line*> Drawing::selectedLines() const {
-    std::vector<Line*> found = index_.selectedLines();
+    std::vector<Line*> found = contents_->index_.selectedLines();
     std::sort(found.begin(), found.end(), drawnBefore<Line>);
     return found;
 }
 
 std::vector<Constraint*> Drawing::joints() const {
     std::vector<Constraint*> found;
-    index_.joints(found);
+    contents_->index_.joints(found);
     std::sort(found.begin(), found.end(), drawnBefore<Constraint>);
     return found;
 }
@@ -241,8 +242,8 @@ std::unique_ptr<Line> Drawing::makeLine(Point a, Point b) {
 
 Line* Drawing::addLine(std::unique_ptr<Line> line) {
     if (!line) return nullptr;
-    Line* raw = lines_.append(std::move(line));
-    index_.add(*raw);
+    Line* raw = contents_->lines_.append(std::move(line));
+    contents_->index_.add(*raw);
     listed(raw);
     return raw;
 }
@@ -254,8 +255,8 @@ Line* Drawing::addLine(const LineRecord& record, const Line* before) {
     line->setWidth(record.width);
     line->setLabel(record.label);
     line->setSelected(record.selected);
-    Line* raw = lines_.insert(before, std::move(line));
-    index_.add(*raw);
+    Line* raw = contents_->lines_.insert(before, std::move(line));
+    contents_->index_.add(*raw);
     listed(raw);
     return raw;
 }
@@ -263,10 +264,10 @@ Line* Drawing::addLine(const LineRecord& record, const Line* before) {
 Constraint* Drawing::addConstraint(std::unique_ptr<Constraint> constraint) {
     if (!constraint) return nullptr;
     renumber(*constraint);
-    if (constraint->invalid == 1) ++invalidCount_;
-    Constraint* raw = constraints_.append(std::move(constraint));
+    if (constraint->invalid == 1) ++contents_->invalidCount_;
+    Constraint* raw = contents_->constraints_.append(std::move(constraint));
     raw->attach();
-    index_.add(*raw);
+    contents_->index_.add(*raw);
     listed(raw);
     return raw;
 }
@@ -284,14 +285,14 @@ Constraint* Drawing::addConstraint(const ConstraintRecord& record, Line* lineA, 
     } else if (record.kind == ConstraintKind::parallel) {
         static_cast<ParallelConstraint&>(*constraint).setMidpoints(record.anchorA, record.anchorB);
     }
-    if (constraint->invalid == 1) ++invalidCount_;
-    Constraint* raw = constraints_.insert(before, std::move(constraint));
-    if (raw == constraints_.back()) {
+    if (constraint->invalid == 1) ++contents_->invalidCount_;
+    Constraint* raw = contents_->constraints_.insert(before, std::move(constraint));
+    if (raw == contents_->constraints_.back()) {
         raw->attach();
     } else {
         attachInOrder(raw);
     }
-    index_.add(*raw);
+    contents_->index_.add(*raw);
     listed(raw);
     return raw;
 }
@@ -321,11 +322,11 @@ Constraint* Drawing::addConstraint(const ConstraintRecord& record, const Constra
 }
 
 void Drawing::removeConstraint(Constraint* constraint) {
-    auto owned = constraints_.take(constraint);
+    auto owned = contents_->constraints_.take(constraint);
     if (!owned) return;
-    index_.remove(*owned);
+    contents_->index_.remove(*owned);
     unlisted(owned.get());
-    if (owned->invalid == 1 && invalidCount_ > 0) --invalidCount_;
+    if (owned->invalid == 1 && contents_->invalidCount_ > 0) --contents_->invalidCount_;
     owned->detach();
 }
 
@@ -340,10 +341,10 @@ void Drawing::removeLine(Line* line) {
         }
     }
     if (contains(line)) {
-        index_.remove(*line);
+        contents_->index_.remove(*line);
         unlisted(line);
     }
-    lines_.remove(line);
+    contents_->lines_.remove(line);
 }
 
 void Drawing::rewrite(Line& line, const LineRecord& record) {
@@ -364,9 +365,9 @@ void Drawing::rewrite(Constraint& constraint, const ConstraintRecord& record) {
     if (contains(&constraint)) noteConstraint(record.serialId);
     if (contains(&constraint) && constraint.invalid != record.invalid) {
         if (record.invalid == 1) {
-            ++invalidCount_;
-        } else if (constraint.invalid == 1 && invalidCount_ > 0) {
-            --invalidCount_;
+            ++contents_->invalidCount_;
+        } else if (constraint.invalid == 1 && contents_->invalidCount_ > 0) {
+            --contents_->invalidCount_;
         }
     }
     constraint.applied = record.applied;
@@ -380,24 +381,82 @@ void Drawing::rewrite(Constraint& constraint, const ConstraintRecord& record) {
 
 void Drawing::clear() {
     if (logging_) {
-        log_.lines.reserve(log_.lines.size() + lines_.size());
-        log_.constraints.reserve(log_.constraints.size() + constraints_.size());
-        for (const Line* line : lines_) log_.lines.push_back(line->serialId());
-        for (const Constraint* constraint : constraints_) {
-            log_.constraints.push_back(constraint->serialId());
+        // Whoever reads the log takes the contents back whole, or drops them.
+        if (!log_.aside) {
+            log_.changedBeforeClearing =
+                !log_.lines.empty() || !log_.constraints.empty() || log_.swapped;
+            log_.aside = setAside();
+        } else {
+            setAside();  // only what came after the last clearing: nobody saw it
         }
+        log_.lines.clear();
+        log_.constraints.clear();
+        log_.renamedLines.clear();
+        log_.renamedConstraints.clear();
+        log_.swapped = false;
+        return;
     }
-    lineById_.clear();
-    constraintById_.clear();
+    contents_->lineById_.clear();
+    contents_->constraintById_.clear();
+    contents_->index_.clear();
+    contents_->constraints_.clear();
+    contents_->lines_.clear();
+    contents_->invalidCount_ = 0;
+}
+
+namespace {
+
+// Every pixel a drawn object can cover.
+constexpr PixelBox everywhere{
+    std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::min(),
+    std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int32_t>::max()};
+
+}  // namespace
+
+std::unique_ptr<DrawingContents> Drawing::setAside() {
+    auto fresh = std::make_unique<DrawingContents>();
+    FootprintListener* listener = contents_->index_.footprintListener();
+    fresh->index_.setFootprintListener(listener);
+    contents_->index_.setFootprintListener(nullptr);
+    const bool drawn = !contents_->lines_.empty() || !contents_->constraints_.empty();
+    std::unique_ptr<DrawingContents> old = std::exchange(contents_, std::move(fresh));
+    if (logging_) log_.swapped = true;
+    if (drawn && listener != nullptr) listener->footprintTouched(everywhere);
+    return old;
+}
+
+void Drawing::putBack(std::unique_ptr<DrawingContents> contents) {
+    if (!contents) return;
+    contents->index_.setFootprintListener(contents_->index_.footprintListener());
+    contents_ = std::move(contents);
+    if (logging_) log_.swapped = true;
+    const bool drawn = !contents_->lines_.empty() || !contents_->constraints_.empty();
+    if (FootprintListener* listener = contents_->index_.footprintListener();
+        drawn && listener != nullptr) {
+        listener->footprintTouched(everywhere);
+    }
+}
+
+DrawingContents::~DrawingContents() {
+    // The index lets go of the objects before they go; nobody hears of it.
+    index_.setFootprintListener(nullptr);
     index_.clear();
-    constraints_.clear();
-    lines_.clear();
-    invalidCount_ = 0;
+}
+
+std::size_t DrawingContents::memoryBytes() const {
+    // Each object: itself, its list node, its id entry and its index entry
+    // with a few cells; a constraint's place in its lines' lists.
+    constexpr std::size_t perObject = 240;
+    constexpr std::size_t largestConstraint = std::max(
+        {sizeof(ConnectionConstraint), sizeof(ParallelConstraint), sizeof(EqualLengthConstraint),
+         sizeof(HorizontalConstraint), sizeof(VerticalConstraint)});
+    return sizeof(DrawingContents) + lines_.size() * (sizeof(Line) + perObject) +
+           constraints_.size() * (largestConstraint + perObject);
 }
 
 void Drawing::markInvalid(Constraint* constraint) {
     if (constraint->invalid != 1 && contains(constraint)) {
-        ++invalidCount_;
+        ++contents_->invalidCount_;
         noteConstraint(constraint->serialId());
     }
     constraint->invalid = 1;
@@ -405,10 +464,10 @@ void Drawing::markInvalid(Constraint* constraint) {
 
 DrawingState Drawing::state() const {
     DrawingState state;
-    state.lines.reserve(lines_.size());
-    for (const Line* line : lines_) state.lines.push_back(recordOf(*line));
-    state.constraints.reserve(constraints_.size());
-    for (const Constraint* constraint : constraints_) {
+    state.lines.reserve(contents_->lines_.size());
+    for (const Line* line : contents_->lines_) state.lines.push_back(recordOf(*line));
+    state.constraints.reserve(contents_->constraints_.size());
+    for (const Constraint* constraint : contents_->constraints_) {
         state.constraints.push_back(recordOf(*constraint));
     }
     state.serialCounter = serialCounter_;

@@ -62,6 +62,35 @@ struct DrawingState {
 LineRecord recordOf(const Line& line);
 ConstraintRecord recordOf(const Constraint& constraint);
 
+class Drawing;
+
+// Everything a drawing holds, its lines, constraints and what finds them, in
+// one block that changes hands whole: each object points into the block
+// (its list, the spatial index), never to the drawing's own members.
+class DrawingContents {
+  public:
+    DrawingContents() = default;
+    DrawingContents(const DrawingContents&) = delete;
+    DrawingContents& operator=(const DrawingContents&) = delete;
+    ~DrawingContents();
+
+    std::size_t lineCount() const { return lines_.size(); }
+    std::size_t constraintCount() const { return constraints_.size(); }
+    // What the block holds on the heap, roughly: for a history's bound.
+    std::size_t memoryBytes() const;
+
+  private:
+    friend class Drawing;
+    // Declared first: it outlives the objects it has been told about.
+    SpatialIndex index_;
+    std::unordered_map<std::int32_t, Line*> lineById_;
+    std::unordered_map<std::int32_t, Constraint*> constraintById_;
+    // Lines first, so that the constraints, which point to them, go first.
+    DrawingList<Line> lines_;
+    DrawingList<Constraint> constraints_;
+    std::size_t invalidCount_ = 0;
+};
+
 // The objects whose records may differ from when the log was last taken, by
 // serial id: changed, added, removed or renumbered. An id may be listed more
 // than once, or for an object that is back as it was.
@@ -72,8 +101,16 @@ struct DrawingLog {
     // log began (both ids are listed above too).
     std::unordered_map<std::int32_t, std::int32_t> renamedLines;
     std::unordered_map<std::int32_t, std::int32_t> renamedConstraints;
+    // The drawing was cleared: everything it held when the log began (as it
+    // was then when nothing is listed before the clearing) was set aside
+    // here, and the lists above name only what changed after the last
+    // clearing.
+    std::unique_ptr<DrawingContents> aside;
+    bool changedBeforeClearing = false;
+    // The contents were swapped whole by setAside() or putBack().
+    bool swapped = false;
 
-    bool empty() const { return lines.empty() && constraints.empty(); }
+    bool empty() const { return lines.empty() && constraints.empty() && !aside && !swapped; }
 };
 
 // The drawing: its lines in drawing order, its constraints in registration
@@ -101,10 +138,12 @@ class Drawing {
 
     // ---- reading -------------------------------------------------------------
 
-    const DrawingList<Line>& lines() const { return lines_; }
-    const DrawingList<Constraint>& constraints() const { return constraints_; }
-    bool contains(const Line* line) const { return lines_.contains(line); }
-    bool contains(const Constraint* constraint) const { return constraints_.contains(constraint); }
+    const DrawingList<Line>& lines() const { return contents_->lines_; }
+    const DrawingList<Constraint>& constraints() const { return contents_->constraints_; }
+    bool contains(const Line* line) const { return contents_->lines_.contains(line); }
+    bool contains(const Constraint* constraint) const {
+        return contents_->constraints_.contains(constraint);
+    }
     // The line (constraint) with that serial id, or nullptr.
     Line* findLine(std::int32_t serialId) const;
     Constraint* findConstraint(std::int32_t serialId) const;
@@ -127,11 +166,11 @@ class Drawing {
     std::vector<Constraint*> joints() const;
     // The selected lines, in drawing order.
     std::vector<Line*> selectedLines() const;
-    const SpatialIndex& spatialIndex() const { return index_; }
+    const SpatialIndex& spatialIndex() const { return contents_->index_; }
     // Who hears where drawn objects were and are whenever they come, go,
     // move or change looks (see SpatialIndex).
     void setFootprintListener(FootprintListener* listener) {
-        index_.setFootprintListener(listener);
+        contents_->index_.setFootprintListener(listener);
     }
 
     // ---- serial ids ------------------------------------------------------------
@@ -177,8 +216,17 @@ class Drawing {
     // Gives a constraint of the drawing the id, marks and marker anchors of
     // the record, in place; its kind and lines stay.
     void rewrite(Constraint& constraint, const ConstraintRecord& record);
-    // Empties the drawing; the serial counter stays.
+    // Empties the drawing; the serial counter stays. While the log is kept,
+    // the contents are set aside in it whole rather than destroyed one by
+    // one (see DrawingLog::aside).
     void clear();
+    // Hands over everything the drawing holds in one block, leaving it
+    // empty, and takes it back: in O(1), the objects untouched, pointers to
+    // them still good. The serial counter stays. The footprint listener hears
+    // of the whole canvas; the log notes only that the contents were swapped.
+    std::unique_ptr<DrawingContents> setAside();
+    // The drawing must be empty.
+    void putBack(std::unique_ptr<DrawingContents> contents);
 
     // ---- constraints given up on -----------------------------------------------
 
@@ -187,7 +235,7 @@ class Drawing {
     void markInvalid(Constraint* constraint);
     // How many constraints of the drawing are marked invalid, as long as marks
     // are set through markInvalid or a record.
-    std::size_t invalidCount() const { return invalidCount_; }
+    std::size_t invalidCount() const { return contents_->invalidCount_; }
 
     // ---- what changed ---------------------------------------------------------------
 
@@ -232,18 +280,12 @@ class Drawing {
         if (logging_) log_.constraints.push_back(id);
     }
 
-    // Declared first: they outlive the objects they have been told about.
-    SpatialIndex index_;
+    // Declared before the contents: objects set aside in the log point to it.
     Logger logger_{*this};
     bool logging_ = false;
     DrawingLog log_;
-    std::unordered_map<std::int32_t, Line*> lineById_;
-    std::unordered_map<std::int32_t, Constraint*> constraintById_;
-    // Lines first, so that the constraints, which point to them, go first.
-    DrawingList<Line> lines_;
-    DrawingList<Constraint> constraints_;
+    std::unique_ptr<DrawingContents> contents_ = std::make_unique<DrawingContents>();
     std::int32_t serialCounter_ = 0;
-    std::size_t invalidCount_ = 0;
     // Scratch of the queries, kept for its capacity.
     mutable std::vector<Line*> nearLines_;
     mutable std::vector<Constraint*> nearConstraints_;

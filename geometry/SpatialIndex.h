@@ -79,6 +79,7 @@ class SpatialIndex final : public PlaceObserver {
     // Who hears of footprints touched from now on (nullptr: nobody). Not
     // owned; it must outlive the index or be taken off first.
     void setFootprintListener(FootprintListener* listener) { listener_ = listener; }
+    FootprintListener* footprintListener() const { return listener_; }
 
     // Lines and markers that may be near the point, in no order, each once.
     void linesAt(Point p, std::vector<Line*>& out) const;

@@ -115,12 +115,13 @@ std::size_t labelBytes(const LineRecord& record) {
 }  // namespace
 
 bool DrawingChange::empty() const {
-    return !whole && linesRemoved.empty() && linesAdded.empty() && linesRewritten.empty() &&
-           constraintsRemoved.empty() && constraintsAdded.empty() && constraintsRewritten.empty();
+    return !whole && !aside && linesRemoved.empty() && linesAdded.empty() &&
+           linesRewritten.empty() && constraintsRemoved.empty() && constraintsAdded.empty() &&
+           constraintsRewritten.empty();
 }
 
 std::size_t DrawingChange::memoryBytes() const {
-    std::size_t bytes = sizeof(DrawingChange) + vectorBytes(linesRemoved) +
+    std::size_t bytes = sizeof(DrawingChange) + asideBytes + vectorBytes(linesRemoved) +
                         vectorBytes(linesAdded) + vectorBytes(linesRewritten) +
                         vectorBytes(constraintsRemoved) + vectorBytes(constraintsAdded) +
                         vectorBytes(constraintsRewritten) + vectorBytes(selectedBefore) +
@@ -183,7 +184,8 @@ void selectLines(Drawing& drawing, const std::vector<std::int32_t>& ids, bool se
 }  // namespace
 
 void applyChange(Drawing& drawing, const DrawingChange& change, bool forward,
-                 const std::vector<std::int32_t>& selectedNow) {
+                 const std::vector<std::int32_t>& selectedNow,
+                 const std::function<void()>& swapContents) {
     const auto& selected = forward ? change.selectedAfter : change.selectedBefore;
     if (change.whole) {
         restoreWhole(drawing, forward ? change.wholeAfter : change.wholeBefore);
@@ -192,6 +194,8 @@ void applyChange(Drawing& drawing, const DrawingChange& change, bool forward,
         return;
     }
     selectLines(drawing, selectedNow, false);
+    const bool swaps = change.aside != nullptr && swapContents;
+    if (swaps && forward) swapContents();
     const auto& linesGone = forward ? change.linesRemoved : change.linesAdded;
     const auto& linesBack = forward ? change.linesAdded : change.linesRemoved;
     const auto& constraintsGone = forward ? change.constraintsRemoved : change.constraintsAdded;
@@ -237,6 +241,7 @@ void applyChange(Drawing& drawing, const DrawingChange& change, bool forward,
                               record.lineB != 0 ? drawing.findLine(record.lineB) : nullptr,
                               drawing.findConstraint(placed.nextId));
     }
+    if (swaps && !forward) swapContents();
     selectLines(drawing, selected, true);
 }
 

@@ -2,11 +2,15 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "geometry/Drawing.h"
 
 namespace orlek {
+
+struct SetAside;
 
 // What one step did to the drawing, as the records of the objects it touched
 // before and after; everything else is left out, so a step costs in
@@ -34,6 +38,15 @@ struct DrawingChange {
     std::vector<Rewritten<ConstraintRecord>> constraintsRewritten;
     std::vector<std::int32_t> selectedBefore;  // ids of the selected lines
     std::vector<std::int32_t> selectedAfter;
+    // Everything the drawing held before the step, set aside whole instead
+    // of listed (Clear screen): the drawing's objects and the history's
+    // records of them, held here while the step is done and back in the
+    // drawing while it is undone. Whatever else the step lists comes after
+    // the setting aside. Its size, for the history's bound, as when made.
+    std::shared_ptr<SetAside> aside;
+    std::size_t asideLines = 0;
+    std::size_t asideConstraints = 0;
+    std::size_t asideBytes = 0;
     // A change that could not be followed object by object is kept whole.
     bool whole = false;
     DrawingState wholeBefore;
@@ -60,7 +73,18 @@ DrawingChange diffStates(const DrawingState& before, const DrawingState& after);
 // The drawing must be as the change left it on the side it starts from, but
 // for the selection, which is `selectedNow` (line ids). The serial counter
 // never goes back: ids handed out stay spent.
+// A step that sets the contents aside has `swapContents` do it (forward:
+// once the selection is taken off; back: once the rest is undone, before the
+// selection is put back).
 void applyChange(Drawing& drawing, const DrawingChange& change, bool forward,
-                 const std::vector<std::int32_t>& selectedNow);
+                 const std::vector<std::int32_t>& selectedNow,
+                 const std::function<void()>& swapContents = {});
+
+// The records a step set aside, in their order, as the records of removed
+// objects (each with nextId 0): what a step listing every object would hold.
+// False when they are not at hand: the step is undone and they are back in
+// the drawing.
+bool listAside(const DrawingChange& change, std::vector<DrawingChange::Placed<LineRecord>>& lines,
+               std::vector<DrawingChange::Placed<ConstraintRecord>>& constraints);
 
 }  // namespace orlek

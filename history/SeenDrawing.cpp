@@ -245,7 +245,30 @@ void follow(RecordChain<Record>& chain, const Sorted<Object, Record>& sorted,
     }
 }
 
+// Every record of the chain as that of a removed object, in order.
+template <class Record>
+std::vector<DrawingChange::Placed<Record>> allRemoved(const RecordChain<Record>& chain) {
+    std::vector<DrawingChange::Placed<Record>> removed;
+    removed.reserve(chain.size());
+    for (Record& record : chain.inOrder()) removed.push_back({std::move(record), 0});
+    return removed;
+}
+
+// A link and its node in the chain's table.
+template <class Record>
+std::size_t chainBytes(const RecordChain<Record>& chain) {
+    return chain.size() * (sizeof(typename RecordChain<Record>::Link) + 32);
+}
+
 }  // namespace
+
+bool listAside(const DrawingChange& change, std::vector<DrawingChange::Placed<LineRecord>>& lines,
+               std::vector<DrawingChange::Placed<ConstraintRecord>>& constraints) {
+    if (!change.aside || !change.aside->drawing) return false;
+    lines = allRemoved(change.aside->lines);
+    constraints = allRemoved(change.aside->constraints);
+    return true;
+}
 
 SeenDrawing::SeenDrawing(Drawing& drawing) : drawing_(drawing) {
     reset();
@@ -296,6 +319,22 @@ DrawingChange SeenDrawing::addInk(const std::vector<LineRecord>& cut) {
     return ink;
 }
 
+void SeenDrawing::setAside(SetAside& into) {
+    into.drawing = drawing_.setAside();
+    into.lines = std::exchange(lines_, {});
+    into.constraints = std::exchange(constraints_, {});
+    into.selected = std::exchange(selected_, {});
+    drawing_.takeLog();  // the swap, followed here
+}
+
+void SeenDrawing::putBack(SetAside& from) {
+    drawing_.putBack(std::move(from.drawing));
+    lines_ = std::exchange(from.lines, {});
+    constraints_ = std::exchange(from.constraints, {});
+    selected_ = std::exchange(from.selected, {});
+    drawing_.takeLog();
+}
+
 DrawingChange SeenDrawing::catchUp() {
     if (walkEveryTime_) {
         const DrawingState before = state();
@@ -305,6 +344,22 @@ DrawingChange SeenDrawing::catchUp() {
     DrawingChange change;
     change.selectedBefore = selectedIds();
     DrawingLog log = drawing_.takeLog();
+    if (log.swapped) {
+        // Contents swapped by someone else: nothing to follow but the whole.
+        const DrawingState before = state();
+        reset();
+        return diffStates(before, state());
+    }
+    // Cleared: what was seen went with the contents set aside, and the log
+    // names only what came after; the records seen go aside with them.
+    std::shared_ptr<SetAside> aside;
+    if (log.aside) {
+        aside = std::make_shared<SetAside>();
+        aside->drawing = std::move(log.aside);
+        aside->lines = std::exchange(lines_, {});
+        aside->constraints = std::exchange(constraints_, {});
+        aside->selected = std::exchange(selected_, {});
+    }
     const auto findLine = [this](std::int32_t id) -> const Line* { return drawing_.findLine(id); };
     const auto findConstraint = [this](std::int32_t id) -> const Constraint* {
         return drawing_.findConstraint(id);
@@ -340,6 +395,10 @@ DrawingChange SeenDrawing::catchUp() {
         DrawingChange whole;
         whole.whole = true;
         whole.wholeBefore = state();
+        if (aside) {
+            whole.wholeBefore.lines = aside->lines.inOrder();
+            whole.wholeBefore.constraints = aside->constraints.inOrder();
+        }
         whole.selectedBefore = std::move(change.selectedBefore);
         reset();
         whole.wholeAfter = state();
@@ -364,6 +423,20 @@ DrawingChange SeenDrawing::catchUp() {
     }
     serialCounter_ = drawing_.serialCounter();
     change.selectedAfter = selectedIds();
+    if (aside && aside->lines.size() + aside->constraints.size() > 0) {
+        if (log.changedBeforeClearing) {
+            // The contents set aside are not what was seen: list what was
+            // seen as gone instead, and let the contents go.
+            change.linesRemoved = allRemoved(aside->lines);
+            change.constraintsRemoved = allRemoved(aside->constraints);
+        } else {
+            change.asideLines = aside->lines.size();
+            change.asideConstraints = aside->constraints.size();
+            change.asideBytes = aside->drawing->memoryBytes() + chainBytes(aside->lines) +
+                                chainBytes(aside->constraints);
+            change.aside = std::move(aside);
+        }
+    }
     return change;
 }
 

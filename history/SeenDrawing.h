@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -48,6 +49,15 @@ class RecordChain {
     std::int32_t last_ = 0;
 };
 
+// The drawing's contents and the history's records of them, set aside
+// together by a step (Clear screen) and put back together by its undo.
+struct SetAside {
+    std::unique_ptr<DrawingContents> drawing;
+    RecordChain<LineRecord> lines;
+    RecordChain<ConstraintRecord> constraints;
+    std::unordered_set<std::int32_t> selected;
+};
+
 // The drawing as the undo history last saw it, selection included. It keeps
 // the drawing's log on and follows the drawing through it: bringing it up to
 // date, and finding the change on the way, costs in proportion to what
@@ -70,6 +80,11 @@ class SeenDrawing {
     // Takes a stroke's lines as cut into what was seen, at the end and with
     // nothing selected: the change that makes.
     DrawingChange addInk(const std::vector<LineRecord>& cut);
+    // Sets the drawing's contents and the records of them aside, or puts
+    // them back (the drawing empty), in O(1). What was seen must be the
+    // drawing (catchUp first).
+    void setAside(SetAside& into);
+    void putBack(SetAside& from);
     // Finds every change by comparing the whole drawing with what was seen,
     // never from the log: the reference for tests.
     void setWalkEveryTime(bool walk) { walkEveryTime_ = walk; }

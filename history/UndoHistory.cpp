@@ -50,18 +50,29 @@ bool UndoHistory::undo() {
     record();
     if (done_ == 0) return false;
     --done_;
-    applyChange(drawing_, steps_[done_], false, seen_.selectedIds());
-    seen_.catchUp();
+    apply(steps_[done_], false);
     return true;
 }
 
 bool UndoHistory::redo() {
     // A change not yet recorded would be lost under the redone step.
     if (record() || done_ == steps_.size()) return false;
-    applyChange(drawing_, steps_[done_], true, seen_.selectedIds());
+    apply(steps_[done_], true);
     ++done_;
-    seen_.catchUp();
     return true;
+}
+
+void UndoHistory::apply(const DrawingChange& step, bool forward) {
+    const auto swapContents = [this, &step, forward] {
+        seen_.catchUp();  // the selection taken off, or the rest undone
+        if (forward) {
+            seen_.setAside(*step.aside);
+        } else {
+            seen_.putBack(*step.aside);
+        }
+    };
+    applyChange(drawing_, step, forward, seen_.selectedIds(), swapContents);
+    seen_.catchUp();
 }
 
 void UndoHistory::push(DrawingChange change) {

@@ -14,12 +14,13 @@ namespace orlek {
 // gesture or command made to the drawing. A drag records once, at its end,
 // so its many moves make one step.
 //
-// Finding what a step changed compares the drawing with the history's own
-// record of it as last seen, in one walk that copies only what changed; a
-// step then holds only the records of what it touched, and the record is
-// brought up to date with them. Undo and redo put those records back in
-// place, ids and all, and cost in proportion to the step beyond one reading
-// walk; ids handed out since stay spent.
+// Finding what a step changed follows the drawing's log of the objects whose
+// records changed, against the history's own record of the drawing as last
+// seen: a step holds only the records of what it touched. Undo and redo put
+// those records back in place, ids and all, at a cost in proportion to the
+// step; ids handed out since stay spent. Clear screen sets the drawing's
+// contents aside whole, with the history's records of them, and its undo
+// puts them back: O(1) whatever the drawing held.
 //
 // Bounded: the oldest steps go when there are more than `maxSteps` or they
 // hold more than `maxBytes` together (the newest step is always kept).
@@ -82,6 +83,8 @@ class UndoHistory {
 
   private:
     void push(DrawingChange change);
+    // Takes the drawing through the step, forward or back, and sees it.
+    void apply(const DrawingChange& step, bool forward);
 
     Drawing& drawing_;
     Limits limits_;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "geometry/Drawing.h"
 #include "history/UndoHistory.h"
 
@@ -134,6 +136,18 @@ TEST(UndoHistory, FollowsEveryKindOfChange) {
              d.clear();
              fill(d, 2);
          }},
+        {"changed, then cleared",
+         [](Drawing& d) {
+             lineAt(d, 1)->translate({4, -2});
+             d.clear();
+         }},
+        {"cleared twice",
+         [](Drawing& d) {
+             d.clear();
+             fill(d, 2);
+             d.clear();
+             fill(d, 1);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -165,6 +179,91 @@ TEST(UndoHistory, FollowsEveryKindOfChange) {
             }
         }
     }
+}
+
+struct Heard : FootprintListener {
+    void footprintTouched(const PixelBox& box) override { boxes.push_back(box); }
+    std::vector<PixelBox> boxes;
+};
+
+// Clear screen costs the same whatever the drawing holds: its objects are set
+// aside, not destroyed, and undo puts the very same ones back.
+TEST(UndoHistory, ClearScreenSetsTheObjectsAsideAndPutsTheSameBack) {
+    Drawing drawing;
+    Heard heard;
+    drawing.setFootprintListener(&heard);
+    fill(drawing, 50);
+    Line* kept = lineAt(drawing, 10);
+    kept->setSelected(true);
+    UndoHistory history(drawing);
+    const DrawingState before = drawing.state();
+    heard.boxes.clear();
+    drawing.clear();
+    ASSERT_TRUE(history.record());
+    EXPECT_TRUE(drawing.lines().empty());
+    EXPECT_TRUE(drawing.constraints().empty());
+    EXPECT_EQ(drawing.firstLineNear({25, 20}), nullptr);
+    ASSERT_FALSE(heard.boxes.empty());
+    EXPECT_TRUE(heard.boxes.back().contains({25, 20}));
+    // The step counts the objects it holds.
+    EXPECT_GT(history.memoryBytes(), 50 * (sizeof(Line) + sizeof(LineRecord)));
+
+    ASSERT_TRUE(history.undo());
+    EXPECT_EQ(drawing.state(), before);
+    EXPECT_EQ(lineAt(drawing, 10), kept);
+    // Found where it is, as before.
+    const std::vector<Line*> near = drawing.linesIn({25, 20, 25, 20});
+    EXPECT_NE(std::find(near.begin(), near.end(), kept), near.end());
+    EXPECT_EQ(drawing.selectedLines(), std::vector<Line*>{kept});
+    EXPECT_EQ(drawing.invalidCount(), 0u);
+    // A selection changed after undo is not set aside with the lines: undo
+    // puts back the one from before the step.
+    kept->setSelected(false);
+    lineAt(drawing, 3)->setSelected(true);
+    heard.boxes.clear();
+    ASSERT_TRUE(history.redo());
+    EXPECT_TRUE(drawing.lines().empty());
+    EXPECT_TRUE(drawing.selectedLines().empty());
+    EXPECT_FALSE(heard.boxes.empty());
+    ASSERT_TRUE(history.undo());
+    EXPECT_EQ(drawing.state(), before);
+    EXPECT_EQ(drawing.selectedLines(), std::vector<Line*>{kept});
+    EXPECT_TRUE(history.seesTheDrawing());
+    // The lines put back change and are followed as before.
+    kept->translate({0, 5});
+    ASSERT_TRUE(history.record());
+    EXPECT_FALSE(history.canRedo());
+    ASSERT_TRUE(history.undo());
+    EXPECT_EQ(drawing.state(), before);
+    drawing.setFootprintListener(nullptr);
+}
+
+// Clearing an empty drawing changes nothing; a Clear step that leaves the
+// history takes its objects with it.
+TEST(UndoHistory, ClearScreenStepsComeAndGo) {
+    Drawing drawing;
+    UndoHistory history(drawing, UndoHistory::Limits{1, std::size_t{64} << 20});
+    drawing.clear();
+    EXPECT_FALSE(history.record());
+    fill(drawing, 20);
+    ASSERT_TRUE(history.record());
+    drawing.clear();
+    ASSERT_TRUE(history.record());
+    fill(drawing, 1);
+    ASSERT_TRUE(history.record());  // the Clear step goes, holding its lines
+    EXPECT_EQ(history.undoCount(), 1u);
+    ASSERT_TRUE(history.undo());
+    EXPECT_TRUE(drawing.lines().empty());
+    EXPECT_TRUE(history.seesTheDrawing());
+
+    // Cleared while nobody reads the log: what was set aside goes with it.
+    Drawing unread;
+    fill(unread, 3);
+    unread.keepLog(true);
+    unread.clear();
+    fill(unread, 2);
+    unread.clear();
+    fill(unread, 1);
 }
 
 }  // namespace

@@ -165,7 +165,32 @@ bool sameRewritten(const std::vector<DrawingChange::Rewritten<Record>>& a,
     });
 }
 
-bool sameStep(const DrawingChange& a, const DrawingChange& b) {
+// A step found from the log sets Clear screen's contents aside whole, where
+// the walk lists every object removed: compared as the records set aside
+// while the step holds them, by their number while it is undone.
+bool sameStep(const DrawingChange& logged, const DrawingChange& b) {
+    DrawingChange a = logged;
+    if (a.aside) {
+        std::vector<DrawingChange::Placed<LineRecord>> lines;
+        std::vector<DrawingChange::Placed<ConstraintRecord>> constraints;
+        if (listAside(a, lines, constraints)) {
+            EXPECT_EQ(lines.size(), a.asideLines);
+            EXPECT_EQ(constraints.size(), a.asideConstraints);
+        } else {
+            lines.resize(a.asideLines);
+            constraints.resize(a.asideConstraints);
+            for (std::size_t i = 0; i < lines.size() && i < b.linesRemoved.size(); ++i) {
+                lines[i] = b.linesRemoved[i];
+            }
+            for (std::size_t i = 0; i < constraints.size() && i < b.constraintsRemoved.size();
+                 ++i) {
+                constraints[i] = b.constraintsRemoved[i];
+            }
+        }
+        a.linesRemoved.insert(a.linesRemoved.begin(), lines.begin(), lines.end());
+        a.constraintsRemoved.insert(a.constraintsRemoved.begin(), constraints.begin(),
+                                    constraints.end());
+    }
     return samePlaced(a.linesRemoved, b.linesRemoved) && samePlaced(a.linesAdded, b.linesAdded) &&
            sameRewritten(a.linesRewritten, b.linesRewritten) &&
            samePlaced(a.constraintsRemoved, b.constraintsRemoved) &&
