@@ -201,12 +201,15 @@ void SpatialIndex::clear() {
     jointCount_ = 0;
     oversizeLines_.clear();
     oversizeMarkers_.clear();
+    pendingLines_.clear();
+    pendingParallels_.clear();
 }
 
 void SpatialIndex::placeChanged(GraphicObject& object) {
     const auto found = entries_.find(&object);
     if (found == entries_.end()) return;
-    unplace(object, found->second);
+    touched(found->second);  // where it was
+    found->second.footprint = {};
     place(object, found->second);
 }
 
@@ -231,36 +234,34 @@ void SpatialIndex::touched(const Entry& entry) const {
 }
 
 void SpatialIndex::place(GraphicObject& object, Entry& entry) {
-    entry.cells.clear();
-    bool fits = true;
     if (entry.layer == Layer::lines) {
-        const auto& line = static_cast<const Line&>(object);
-        entry.footprint = footprintBox(line);
+        entry.footprint = footprintBox(static_cast<const Line&>(object));
         touched(entry);
-        fits = addSegmentCells(line.p1(), line.p2(), lineReach(line), entry.cells);
-        const PixelBox label = labelBox(line);
-        if (fits && !label.empty()) fits = addBoxCells(label, entry.cells);
-    } else {
-        const PixelBox box = footprintBox(static_cast<const Constraint&>(object));
-        if (box.empty()) return;
-        // Parallels draw nothing.
-        if (entry.layer == Layer::joints) {
-            entry.footprint = box;
-            touched(entry);
-        }
-        const auto& constraint = static_cast<const Constraint&>(object);
-        if (constraint.kind() == ConstraintKind::parallel) {
-            const auto& parallel = static_cast<const ParallelConstraint&>(constraint);
-            fits = addSegmentCells(parallel.midA(), parallel.midB(), parallelReach, entry.cells);
-        } else {
-            fits = addBoxCells(box, entry.cells);
-        }
+    } else if (entry.layer == Layer::joints) {
+        // Joints are few and every repaint reads them: listed at once.
+        entry.footprint = footprintBox(static_cast<const Constraint&>(object));
+        touched(entry);
+        unlist(object, entry);
+        const bool fits = addBoxCells(entry.footprint, entry.cells);
+        listCells(object, entry, fits);
+        return;
     }
-    auto& oversize = oversizeOf(entry.layer);
+    // Lines and parallels are listed in the grid when a query next needs
+    // them (settle): a line that beautification moves a hundred times in a
+    // stroke is listed once, and a parallel, which draws nothing and whose
+    // marker may cross the whole canvas, only when a pick looks for markers.
+    if (entry.pending) return;
+    entry.pending = true;
+    auto& pending = entry.layer == Layer::lines ? pendingLines_ : pendingParallels_;
+    pending.push_back(&object);
+    if (pending.size() > 2 * entries_.size() + 64) dropStalePending(pending);
+}
+
+void SpatialIndex::listCells(GraphicObject& object, Entry& entry, bool fits) const {
     if (!fits) {
         entry.cells.clear();
         entry.oversize = true;
-        oversize.push_back(&object);
+        oversizeOf(entry.layer).push_back(&object);
         return;
     }
     std::sort(entry.cells.begin(), entry.cells.end());
@@ -269,9 +270,47 @@ void SpatialIndex::place(GraphicObject& object, Entry& entry) {
     for (const std::uint64_t key : entry.cells) grid[key].push_back(&object);
 }
 
+void SpatialIndex::settle(std::vector<GraphicObject*>& pending) const {
+    for (GraphicObject* object : pending) {
+        // Only looked up: an object removed since may have left its address
+        // to another, which is then listed here too if it is pending.
+        const auto found = entries_.find(object);
+        if (found == entries_.end() || !found->second.pending) continue;
+        Entry& entry = found->second;
+        entry.pending = false;
+        unlist(*object, entry);
+        bool fits = true;
+        if (entry.layer == Layer::lines) {
+            const auto& line = static_cast<const Line&>(*object);
+            fits = addSegmentCells(line.p1(), line.p2(), lineReach(line), entry.cells);
+            const PixelBox label = labelBox(line);
+            if (fits && !label.empty()) fits = addBoxCells(label, entry.cells);
+        } else {
+            const auto& parallel = static_cast<const ParallelConstraint&>(*object);
+            fits = addSegmentCells(parallel.midA(), parallel.midB(), parallelReach, entry.cells);
+        }
+        listCells(*object, entry, fits);
+    }
+    pending.clear();
+}
+
+void SpatialIndex::dropStalePending(std::vector<GraphicObject*>& pending) {
+    std::sort(pending.begin(), pending.end());
+    pending.erase(std::unique(pending.begin(), pending.end()), pending.end());
+    std::erase_if(pending, [this](const GraphicObject* object) {
+        const auto found = entries_.find(object);
+        return found == entries_.end() || !found->second.pending;
+    });
+}
+
 void SpatialIndex::unplace(GraphicObject& object, Entry& entry) {
     touched(entry);
     entry.footprint = {};
+    entry.pending = false;  // a listing still waiting is skipped
+    unlist(object, entry);
+}
+
+void SpatialIndex::unlist(GraphicObject& object, Entry& entry) const {
     if (entry.oversize) {
         auto& oversize = oversizeOf(entry.layer);
         oversize.erase(std::find(oversize.begin(), oversize.end(), &object));
@@ -339,10 +378,12 @@ void SpatialIndex::collectIn(const Grid& grid, const std::vector<GraphicObject*>
 }
 
 void SpatialIndex::linesAt(Point p, std::vector<Line*>& out) const {
+    settle(pendingLines_);
     collectAt(lineCells_, oversizeLines_, p, out);
 }
 
 void SpatialIndex::constraintsAt(Point p, std::vector<Constraint*>& out) const {
+    settle(pendingParallels_);
     std::vector<Constraint*> parallels;
     collectAt(jointCells_, oversizeMarkers_, p, out);
     collectAt(parallelCells_, {}, p, parallels);
@@ -350,10 +391,12 @@ void SpatialIndex::constraintsAt(Point p, std::vector<Constraint*>& out) const {
 }
 
 void SpatialIndex::linesIn(const PixelBox& box, std::vector<Line*>& out) const {
+    settle(pendingLines_);
     collectIn(lineCells_, oversizeLines_, box, out);
 }
 
 void SpatialIndex::constraintsIn(const PixelBox& box, std::vector<Constraint*>& out) const {
+    settle(pendingParallels_);
     std::vector<Constraint*> parallels;
     collectIn(jointCells_, oversizeMarkers_, box, out);
     collectIn(parallelCells_, {}, box, parallels);
@@ -385,7 +428,7 @@ void SpatialIndex::joints(std::vector<Constraint*>& out) const {
     out.erase(std::unique(out.begin(), out.end()), out.end());
 }
 
-SpatialIndex::Grid& SpatialIndex::gridOf(Layer layer) {
+SpatialIndex::Grid& SpatialIndex::gridOf(Layer layer) const {
     switch (layer) {
         case Layer::lines:
             return lineCells_;
@@ -397,7 +440,7 @@ SpatialIndex::Grid& SpatialIndex::gridOf(Layer layer) {
     return lineCells_;
 }
 
-std::vector<GraphicObject*>& SpatialIndex::oversizeOf(Layer layer) {
+std::vector<GraphicObject*>& SpatialIndex::oversizeOf(Layer layer) const {
     return layer == Layer::lines ? oversizeLines_ : oversizeMarkers_;
 }
 

@@ -52,8 +52,10 @@ class FootprintListener {
 //
 // An object is listed in every cell that its footprint touches: the pixels
 // where it is hit or drawn, with room to spare (line width, label, grab
-// squares, marker ring). It is listed again whenever it tells its
-// PlaceObserver that its place changed. An object whose footprint would span
+// squares, marker ring). Whenever it tells its PlaceObserver that its place
+// changed, the footprint listener hears at once, and the object is listed
+// again by the next query that reads its layer (a joint at once). An object
+// whose footprint would span
 // very many cells (dragged far beyond the canvas) is kept in a short list
 // that every query reads instead.
 //
@@ -107,6 +109,9 @@ class SpatialIndex final : public PlaceObserver {
     struct Entry {
         Layer layer = Layer::lines;
         bool oversize = false;
+        // Waiting in a pending list to be listed where it is now: `cells` may be
+        // where it was.
+        bool pending = false;
         std::vector<std::uint64_t> cells;
         // Where the object draws, as last placed (empty for parallels).
         PixelBox footprint;
@@ -117,6 +122,13 @@ class SpatialIndex final : public PlaceObserver {
     void touched(const Entry& entry) const;
     void noteSelection(GraphicObject& object, const Entry& entry);
     void unplace(GraphicObject& object, Entry& entry);
+    // Takes the object out of the cells it is listed in.
+    void unlist(GraphicObject& object, Entry& entry) const;
+    void listCells(GraphicObject& object, Entry& entry, bool fits) const;
+    // Lists the pending objects of one layer in the grid; every query of
+    // that layer calls it first.
+    void settle(std::vector<GraphicObject*>& pending) const;
+    void dropStalePending(std::vector<GraphicObject*>& pending);
     template <class T>
     void collectAt(const Grid& grid, const std::vector<GraphicObject*>& oversize, Point p,
                    std::vector<T*>& out) const;
@@ -124,15 +136,18 @@ class SpatialIndex final : public PlaceObserver {
     void collectIn(const Grid& grid, const std::vector<GraphicObject*>& oversize,
                    const PixelBox& box, std::vector<T*>& out) const;
 
-    std::unordered_map<const GraphicObject*, Entry> entries_;
-    Grid& gridOf(Layer layer);
-    std::vector<GraphicObject*>& oversizeOf(Layer layer);
+    // Mutable for settle, which lists what was already added.
+    mutable std::unordered_map<const GraphicObject*, Entry> entries_;
+    Grid& gridOf(Layer layer) const;
+    std::vector<GraphicObject*>& oversizeOf(Layer layer) const;
 
-    Grid lineCells_;
-    Grid jointCells_;
-    Grid parallelCells_;
-    std::vector<GraphicObject*> oversizeLines_;
-    std::vector<GraphicObject*> oversizeMarkers_;  // both kinds
+    mutable Grid lineCells_;
+    mutable Grid jointCells_;
+    mutable Grid parallelCells_;
+    mutable std::vector<GraphicObject*> oversizeLines_;
+    mutable std::vector<GraphicObject*> oversizeMarkers_;  // both kinds
+    mutable std::vector<GraphicObject*> pendingLines_;
+    mutable std::vector<GraphicObject*> pendingParallels_;
     std::size_t jointCount_ = 0;
     std::vector<Line*> selectedLines_;
     FootprintListener* listener_ = nullptr;

@@ -47,7 +47,7 @@ void SketchController::leftPress(Point point) {
     if (pen_.pressed()) return;
     // A change made outside the controller's own gestures and commands is a step of its own.
     recordStep();
-    for (Line* line : drawing_.lines()) line->setSelected(false);
+    for (Line* line : drawing_.selectedLines()) line->setSelected(false);
     lineTextButton_.setEnabled(false);
     stroke_ = std::make_unique<Stroke>();
     startGesture(PenState::Mode::drawing, point);
@@ -124,7 +124,7 @@ void SketchController::rightPress(Point point) {
     trace() << traceText::rightClick;
 
     if (Line* line = firstLineNear(point)) {
-        for (Line* other : drawing_.lines()) other->setSelected(false);
+        for (Line* other : drawing_.selectedLines()) other->setSelected(false);
         lineTextButton_.setEnabled(false);
         line->setSelected(true);
         lineTextButton_.setEnabled(true);

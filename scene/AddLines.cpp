@@ -1,6 +1,10 @@
 // The two moments the drawing changes shape: a finished stroke handed over,
 // and an endpoint drag let go. Both compare the changed lines with the
 // figure they are joined to, then beautify them.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
 #include "geometry/ConnectionConstraint.h"
 #include "scene/Relations.h"
 #include "scene/Scene.h"
@@ -78,7 +82,20 @@ void Scene::closeFigure() {
 }
 
 Line* Scene::findConnectedLine(Line* line, double tolerance) {
-    for (Line* candidate : drawing_.lines()) {
+    // Only a line with an endpoint within the tolerance of one of this one's,
+    // along both axes, can meet it: those are near its ends, and the first
+    // of them in drawing order that meets it is the first line that does.
+    const auto reach = static_cast<std::int64_t>(std::ceil(tolerance));
+    std::vector<Line*> candidates;
+    for (const Point end : {line->p1(), line->p2()}) {
+        const std::vector<Line*> near =
+            drawing_.linesIn({end.x - reach, end.y - reach, end.x + reach, end.y + reach});
+        candidates.insert(candidates.end(), near.begin(), near.end());
+    }
+    std::sort(candidates.begin(), candidates.end(),
+              [](const Line* a, const Line* b) { return a->orderKey() < b->orderKey(); });
+    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+    for (Line* candidate : candidates) {
         if (findConnection(*candidate, *line, tolerance) > 0) return candidate;
     }
     return nullptr;

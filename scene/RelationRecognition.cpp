@@ -28,6 +28,19 @@ bool isCloserThan(Point a, Point b, double tolerance) {
     return segmentLength(a, b) < tolerance;
 }
 
+// Some endpoint of one line lies within the tolerance of one of the other's
+// along both axes: the cheap half of isCloserThan, which fails without it.
+bool endsWithinBox(const Line& lineA, const Line& lineB, double tolerance) {
+    for (const Point a : {lineA.p1(), lineA.p2()}) {
+        for (const Point b : {lineB.p1(), lineB.p2()}) {
+            const auto dx = static_cast<double>(static_cast<std::int64_t>(a.x) - b.x);
+            const auto dy = static_cast<double>(static_cast<std::int64_t>(a.y) - b.y);
+            if (std::fabs(dx) < tolerance && std::fabs(dy) < tolerance) return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 template <class Lines>
@@ -58,7 +71,17 @@ void Scene::recognizeAgainst(const Lines& existing, Line* fresh) {
     // one look serves the whole loop, however many constraints it gains.
     const bool vertical = hasConstraintOfKind(*fresh, ConstraintKind::vertical);
     const RecognitionSwitches& kinds = *switches_;
+    // Every relation needs ends that meet or lengths within a tolerance of
+    // each other: a pair with neither is passed over before its angles and
+    // lengths are worked out, with the same outcome as the tests below.
+    const double freshLength = fresh->length();
+    const double lengthReach = std::max(kinds.parallels ? parallelTolerance : 0.0,
+                                        kinds.lengths ? equalLengthTolerance : 0.0);
     for (Line* older : existing) {
+        if (!(std::fabs(older->length() - freshLength) < lengthReach) &&
+            !(kinds.joints && endsWithinBox(*older, *fresh, jointTolerance))) {
+            continue;
+        }
         if (kinds.joints) {
             if (const std::int32_t type = findConnection(*older, *fresh, jointTolerance)) {
                 registerConstraint(std::make_unique<ConnectionConstraint>(older, fresh, type));

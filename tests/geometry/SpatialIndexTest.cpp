@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "geometry/Drawing.h"
+#include "geometry/ParallelConstraint.h"
 #include "geometry/SpatialIndex.h"
 #include "interaction/ControllerEvent.h"
 #include "interaction/HeadlessCanvas.h"
@@ -212,6 +213,42 @@ TEST(SpatialIndex, LinesPutBackInTheMiddleArePickedInListOrder) {
     last->translate({2147483000, 0});
     EXPECT_EQ(drawing.firstLineNear({2147483050, 0}), last);
     EXPECT_EQ(drawing.firstLineNear({50, 0}), nullptr);
+}
+
+// Lines and parallels are listed in the grid only when a query needs them:
+// moves, removals and new objects (which may take a removed one's address)
+// in between leave nothing stale behind.
+TEST(SpatialIndex, ObjectsMovedOrRemovedBetweenQueriesAreFoundWhereTheyAre) {
+    Drawing drawing;
+    Line* kept = drawing.addLine(drawing.makeLine({0, 0}, {100, 0}));
+    Line* other = drawing.addLine(drawing.makeLine({0, 300}, {100, 300}));
+    auto* parallel =
+        drawing.addConstraint(makeConstraint(ConstraintKind::parallel, kept, other, 0));
+    ASSERT_NE(parallel, nullptr);
+    for (int round = 0; round < 50; ++round) {
+        kept->translate({0, 10});
+        kept->translate({0, -10});
+        kept->moveEndpoint(2, {round % 2 == 0 ? 7 : -7, 0});
+        Line* doomed = drawing.addLine(drawing.makeLine({500, 500}, {600, 500}));
+        doomed->translate({0, 5});
+        drawing.removeLine(doomed);
+        Line* fresh = drawing.addLine(drawing.makeLine({800, 800}, {900, 800}));
+        fresh->translate({0, 40});
+        EXPECT_EQ(drawing.firstLineNear({550, 505}), nullptr) << round;
+        EXPECT_EQ(drawing.firstLineNear({850, 800}), nullptr) << round;
+        EXPECT_EQ(drawing.firstLineNear({850, 840}), fresh) << round;
+        EXPECT_EQ(drawing.firstLineNear({50, 0}), kept) << round;
+        EXPECT_EQ(drawing.linesIn({840, 790, 860, 810}), std::vector<Line*>{}) << round;
+        drawing.removeLine(fresh);
+    }
+    // The parallel's marker runs between the two midpoints.
+    EXPECT_EQ(drawing.firstConstraintNear({50, 150}), parallel);
+    static_cast<ParallelConstraint*>(parallel)->setMidpoints({1000, 0}, {1000, 300});
+    EXPECT_EQ(drawing.firstConstraintNear({50, 150}), nullptr);
+    EXPECT_EQ(drawing.firstConstraintNear({1000, 150}), parallel);
+    drawing.removeLine(other);
+    EXPECT_EQ(drawing.firstConstraintNear({1000, 150}), nullptr);
+    EXPECT_EQ(drawing.constraintsIn({0, 0, 2000, 2000}), std::vector<Constraint*>{});
 }
 
 // Collects the footprints the drawing reports.
