@@ -214,6 +214,13 @@ std::vector<Constraint*> Drawing::constraintsIn(const PixelBox& box) const {
     return found;
 }
 
+std::vector<Line*> Drawing::linesOfLength(double low, double high) const {
+    std::vector<Line*> found;
+    contents_->index_.linesOfLength(low, high, found);
+    std::sort(found.begin(), found.end(), drawnBefore<Line>);
+    return found;
+}
+
 std::vector<Constraint*> Drawing::jointsIn(const PixelBox& box) const {
     std::vector<Constraint*> found;
     contents_->index_.jointsIn(box, found);

@@ -159,6 +159,8 @@ class Drawing {
     // (registration) order.
     std::vector<Line*> linesIn(const PixelBox& box) const;
     std::vector<Constraint*> constraintsIn(const PixelBox& box) const;
+    // The lines whose length() lies within [low, high], in drawing order.
+    std::vector<Line*> linesOfLength(double low, double high) const;
     // The joints among them, in registration order.
     std::vector<Constraint*> jointsIn(const PixelBox& box) const;
     // The joints (connection constraints), wherever they are, in

@@ -203,6 +203,7 @@ void SpatialIndex::clear() {
     oversizeMarkers_.clear();
     pendingLines_.clear();
     pendingParallels_.clear();
+    lengths_.clear();
 }
 
 void SpatialIndex::placeChanged(GraphicObject& object) {
@@ -235,8 +236,11 @@ void SpatialIndex::touched(const Entry& entry) const {
 
 void SpatialIndex::place(GraphicObject& object, Entry& entry) {
     if (entry.layer == Layer::lines) {
-        entry.footprint = footprintBox(static_cast<const Line&>(object));
+        auto& line = static_cast<Line&>(object);
+        entry.footprint = footprintBox(line);
         touched(entry);
+        if (entry.length) lengths_.erase(*entry.length);
+        entry.length = lengths_.emplace(line.length(), &line);
     } else if (entry.layer == Layer::joints) {
         // Joints are few and every repaint reads them: listed at once.
         entry.footprint = footprintBox(static_cast<const Constraint&>(object));
@@ -305,6 +309,10 @@ void SpatialIndex::dropStalePending(std::vector<GraphicObject*>& pending) {
 
 void SpatialIndex::unplace(GraphicObject& object, Entry& entry) {
     touched(entry);
+    if (entry.length) {
+        lengths_.erase(*entry.length);
+        entry.length.reset();
+    }
     entry.footprint = {};
     entry.pending = false;  // a listing still waiting is skipped
     unlist(object, entry);
@@ -412,6 +420,13 @@ void SpatialIndex::jointsIn(const PixelBox& box, std::vector<Constraint*>& out) 
     std::erase_if(out, [](const Constraint* constraint) {
         return constraint->kind() != ConstraintKind::connection;
     });
+}
+
+void SpatialIndex::linesOfLength(double low, double high, std::vector<Line*>& out) const {
+    out.clear();
+    for (auto it = lengths_.lower_bound(low); it != lengths_.end() && it->first <= high; ++it) {
+        out.push_back(it->second);
+    }
 }
 
 void SpatialIndex::joints(std::vector<Constraint*>& out) const {

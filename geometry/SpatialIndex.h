@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -92,6 +94,8 @@ class SpatialIndex final : public PlaceObserver {
     void constraintsIn(const PixelBox& box, std::vector<Constraint*>& out) const;
     // The joints among them: the only markers drawn, so all a repaint needs.
     void jointsIn(const PixelBox& box, std::vector<Constraint*>& out) const;
+    // The lines whose length() lies within [low, high], in no order.
+    void linesOfLength(double low, double high, std::vector<Line*>& out) const;
     // Every joint (connection constraint), in no order, each once.
     void joints(std::vector<Constraint*>& out) const;
     // The selected lines, in no order (a repaint restyles them).
@@ -113,6 +117,8 @@ class SpatialIndex final : public PlaceObserver {
         // where it was.
         bool pending = false;
         std::vector<std::uint64_t> cells;
+        // A line's place among the lengths, when it has one.
+        std::optional<std::multimap<double, Line*>::iterator> length;
         // Where the object draws, as last placed (empty for parallels).
         PixelBox footprint;
     };
@@ -148,6 +154,8 @@ class SpatialIndex final : public PlaceObserver {
     mutable std::vector<GraphicObject*> oversizeMarkers_;  // both kinds
     mutable std::vector<GraphicObject*> pendingLines_;
     mutable std::vector<GraphicObject*> pendingParallels_;
+    // Every line by its length, as last placed.
+    std::multimap<double, Line*> lengths_;
     std::size_t jointCount_ = 0;
     std::vector<Line*> selectedLines_;
     FootprintListener* listener_ = nullptr;

@@ -3,6 +3,9 @@
 // no line moves here.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <type_traits>
+#include <vector>
 
 #include "geometry/ConnectionConstraint.h"
 #include "geometry/EqualLengthConstraint.h"
@@ -41,10 +44,49 @@ bool endsWithinBox(const Line& lineA, const Line& lineB, double tolerance) {
     return false;
 }
 
+// How far apart two lengths may be for a parallel or an equal length.
+double lengthReach(const RecognitionSwitches& kinds) {
+    return std::max(kinds.parallels ? parallelTolerance : 0.0,
+                    kinds.lengths ? equalLengthTolerance : 0.0);
+}
+
+// The lines of the drawing that recognizeAgainst does not pass over for the
+// fresh line (and a few more), looked up by length and by place instead of
+// walking the drawing, in drawing order.
+std::vector<Line*> linesThatMayRelate(const Drawing& drawing, const RecognitionSwitches& kinds,
+                                      const Line& fresh) {
+    std::vector<Line*> found;
+    if (const double reach = lengthReach(kinds); reach > 0.0) {
+        const double length = fresh.length();
+        // A pixel to spare around the tolerance for the rounding of the
+        // difference; the pass-over test decides.
+        found = drawing.linesOfLength(length - reach - 1.0, length + reach + 1.0);
+    }
+    if (kinds.joints) {
+        const auto r = static_cast<std::int64_t>(std::ceil(jointTolerance));
+        for (const Point end : {fresh.p1(), fresh.p2()}) {
+            const std::vector<Line*> near =
+                drawing.linesIn({end.x - r, end.y - r, end.x + r, end.y + r});
+            found.insert(found.end(), near.begin(), near.end());
+        }
+        std::sort(found.begin(), found.end(),
+                  [](const Line* a, const Line* b) { return a->orderKey() < b->orderKey(); });
+        found.erase(std::unique(found.begin(), found.end()), found.end());
+    }
+    return found;
+}
+
 }  // namespace
 
 template <class Lines>
 void Scene::recognizeRelations(const Lines& existing, const std::vector<Line*>& fresh) {
+    if constexpr (std::is_same_v<Lines, DrawingList<Line>>) {
+        if (fresh.size() == 1 && &existing == &drawing_.lines()) {
+            recognizeAgainst(linesThatMayRelate(drawing_, *switches_, *fresh.front()),
+                             fresh.front());
+            return;
+        }
+    }
     if (fresh.size() == 1) {
         recognizeAgainst(existing, fresh.front());
     } else {
@@ -75,10 +117,9 @@ void Scene::recognizeAgainst(const Lines& existing, Line* fresh) {
     // each other: a pair with neither is passed over before its angles and
     // lengths are worked out, with the same outcome as the tests below.
     const double freshLength = fresh->length();
-    const double lengthReach = std::max(kinds.parallels ? parallelTolerance : 0.0,
-                                        kinds.lengths ? equalLengthTolerance : 0.0);
+    const double reach = lengthReach(kinds);
     for (Line* older : existing) {
-        if (!(std::fabs(older->length() - freshLength) < lengthReach) &&
+        if (!(std::fabs(older->length() - freshLength) < reach) &&
             !(kinds.joints && endsWithinBox(*older, *fresh, jointTolerance))) {
             continue;
         }
