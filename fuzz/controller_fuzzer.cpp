@@ -144,6 +144,8 @@ ControllerEvent nextEvent(FuzzedDataProvider& in, orlek::SketchController& contr
     for (std::size_t i = from; i < history.size(); ++i) {
         std::fprintf(stderr, "  %zu: %s\n", i, orlek::describeEvent(history[i]).c_str());
     }
+    // Again after the events, where the end of a long log shows it.
+    for (const auto& fault : faults) std::fprintf(stderr, "broken: %s\n", fault.c_str());
     std::abort();
 }
 

@@ -201,6 +201,9 @@ void SketchController::clearScreen() {
     // revise, and revising cleared lines would bring their constraints back.
     pen_.draggedLine = nullptr;
     pen_.draggedEnd = 0;
+    // The cleared objects are kept whole for undo: an armed marker must not
+    // come back armed once its drag is over.
+    if (pen_.selectedConstraint != nullptr) pen_.selectedConstraint->setSelected(false);
     pen_.selectedConstraint = nullptr;
     recordStep();
     scene_->clear();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "geometry/ConnectionConstraint.h"
+#include "interaction/ControllerInvariants.h"
 #include "tests/harness/ControllerHarness.h"
 
 namespace orlek::test {
@@ -402,6 +403,40 @@ TEST_F(MarkerTest, HidingMarkersDuringTheGestureKeepsTheConstraint) {
     controller.rightRelease({300, 105});
     EXPECT_TRUE(markerPresent());
     EXPECT_FALSE(joint->isSelected());
+}
+
+// A command that lands in the middle of a marker's drag becomes an undo step
+// of its own; stepping back over it must not bring the marker back armed
+// once the drag is over.
+TEST(MarkerUndo, UndoAfterACommandCutIntoAMarkerDragLeavesNoMarkerArmed) {
+    const std::vector<std::pair<const char*, std::function<void(SketchController&)>>> commands = {
+        {"clear screen", [](SketchController& c) { c.clearScreen(); }},
+        {"colour", [](SketchController& c) { c.setPenColor(colors::red); }},
+        {"width", [](SketchController& c) { c.setPenWidth(4); }},
+        {"label", [](SketchController& c) { c.setLineText("a"); }},
+    };
+    for (const auto& [name, command] : commands) {
+        SCOPED_TRACE(name);
+        ControllerRig rig;
+        SketchController& controller = rig.controller;
+        Line* a = rig.addLine({100, 100}, {300, 100});
+        Line* b = rig.addLine({500, 100}, {500, 400});
+        const Constraint* joint =
+            controller.scene().registerConstraint(std::make_unique<ConnectionConstraint>(a, b, 3));
+        controller.rightButtonPress({300, 105}, 1);
+        ASSERT_EQ(controller.pen().selectedConstraint, joint);
+        command(controller);
+        controller.rightRelease({300, 105});
+        int steps = 0;
+        while (controller.undo()) {
+            ++steps;
+            EXPECT_EQ(controllerViolations(controller), std::vector<std::string>{});
+        }
+        EXPECT_GE(steps, 1);
+        while (controller.redo()) {
+            EXPECT_EQ(controllerViolations(controller), std::vector<std::string>{});
+        }
+    }
 }
 
 // ---- pen ---------------------------------------------------------------------
