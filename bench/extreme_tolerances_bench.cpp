@@ -26,6 +26,7 @@ struct Tolerances {
 };
 constexpr Tolerances defaults{6.0f, 1.0f};
 constexpr Tolerances zero{0.0f, 0.0f};
+constexpr Tolerances splitZeroMergeOne{0.0f, 1.0f};
 
 // A zigzag of 20-pixel teeth drawn by a pointer: about `pixels` stroke pixels.
 std::vector<Point> zigzag(std::int64_t pixels) {
@@ -132,6 +133,11 @@ BENCHMARK_CAPTURE(BM_ZigzagRelease, split0_merge0, zero)
 BENCHMARK_CAPTURE(BM_VeeRelease, split0_merge0, zero)
     ->Arg(10000)
     ->Arg(30000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_VeeRelease, split0_merge1, splitZeroMergeOne)
+    ->Arg(30000)
+    ->Arg(60000)
+    ->Arg(120000)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SpiralRelease, defaults, defaults)->Arg(3000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SpiralRelease, split0_merge0, zero)->Arg(30000)->Unit(benchmark::kMillisecond);

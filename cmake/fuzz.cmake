@@ -34,6 +34,7 @@ set_source_files_properties(
 # are still counted.
 set_source_files_properties(
   ${CMAKE_SOURCE_DIR}/stroke/MergeRanges.cpp
+  ${CMAKE_SOURCE_DIR}/stroke/LatticeRows.cpp
   PROPERTIES COMPILE_OPTIONS "-fno-sanitize-coverage=trace-cmp")
 # Programs built from those libraries in this folder need the runtimes too.
 target_link_options(orlek-replay PRIVATE -fsanitize=fuzzer-no-link,${ORLEK_FUZZ_SANITIZERS})

@@ -284,7 +284,8 @@ void splitPieces(const StrokePieces& pieces, CornerList& corners, float toleranc
 // Removes the middle of three corners when the points of both its pieces lie
 // close to one common line. A run of merges keeps its start and grows at the
 // end; MergeRanges answers each test of it without walking the whole range.
-void mergePieces(const StrokePieces& pieces, CornerList& corners, float tolerance) {
+void mergePieces(const StrokePieces& pieces, CornerList& corners, float tolerance,
+                 MergeAnswerCounts* counts) {
     if (corners.size() <= 2) return;
     MergeRanges ranges(pieces.points(), mergeOriginX, mergeOriginY,
                        std::max(pieces.coordinateBound(), mergeOriginX));
@@ -298,8 +299,13 @@ void mergePieces(const StrokePieces& pieces, CornerList& corners, float toleranc
             from = ranges.firstAtOrAfter(from, middlePoint);
         }
         middle = end;
-        if (++end == corners.end()) return;
+        if (++end == corners.end()) break;
         to = ranges.firstAtOrAfter(from, *end);
+    }
+    if (counts) {
+        counts->indexed += ranges.indexedAnswers();
+        counts->byLattice += ranges.latticeAnswers();
+        counts->fallbacks += ranges.walkedFallbacks();
     }
 }
 

@@ -48,7 +48,11 @@ bool occursBefore(const auto& a, const auto& b) {
 
 MergeRanges::MergeRanges(const std::vector<Point>& points, std::int64_t originX,
                          std::int64_t originY, std::int64_t coordinateBound)
-    : points_(points), originX_(originX), originY_(originY), coordinateBound_(coordinateBound) {}
+    : points_(points),
+      originX_(originX),
+      originY_(originY),
+      coordinateBound_(coordinateBound),
+      lattice_(points, originX, originY) {}
 
 void MergeRanges::spendWalking(std::size_t steps) {
     walked_ += steps;
@@ -117,27 +121,49 @@ double MergeRanges::meanDistance(std::size_t from, std::size_t to, double m, dou
         runFrom_ = from;
         runWalked_ = 0;
         resorts_ = 0;
+        runIndexed_ = false;
+        byLattice_ = false;
+        lattice_.forget();
+        previousM_ = m;
     }
+    const double drift = std::fabs(m - previousM_);
+    previousM_ = m;
     // Points that lie on the line in whole rows (a digital straight line has
     // a third or a half of its pixels on the fitted line) stay near it
-    // whatever the line does: when sorting again does not help, walk.
-    if (runWalked_ < indexWorthWalks * (to - from) || resorts_ > maximumResorts ||
+    // whatever the line does: when sorting again does not help, the run
+    // turns to the lattice groups, and when they do not help either, walks.
+    if (!byLattice_ && resorts_ > maximumResorts) {
+        byLattice_ = true;
+        resorts_ = 0;
+    }
+    // Once indexed, a run stays indexed as it grows: taking in the new
+    // points costs less than walking the range again.
+    if ((!runIndexed_ && runWalked_ < indexWorthWalks * (to - from)) || resorts_ > maximumResorts ||
         to - from > std::numeric_limits<std::uint32_t>::max()) {
         indexed_ = false;
+        lattice_.forget();
         runWalked_ += to - from;
         return walkedMeanDistance(from, to, m, b, norm);
     }
+    runIndexed_ = true;
     ++indexedAnswers_;
     double sum = 0.0;
     double error = 0.0;
-    indexedSum(from, to, m, b, sum, error);
+    double scale = 0.0;
+    if (byLattice_) {
+        ++latticeAnswers_;
+        latticeSum(from, to, m, b, drift, sum, error);
+        scale = lattice_.scale(m, b);
+    } else {
+        indexedSum(from, to, m, b, sum, error);
+        const double maxAbsDx = static_cast<double>(std::max(-minDx_, maxDx_));
+        scale = std::fabs(m) * maxAbsDx + static_cast<double>(maxAbsDy_) + std::fabs(b);
+    }
 
     // What separates the walk's result from the exact mean: each term's
     // rounding, about 3 eps of the size of its parts, and the running sum's,
     // eps of the sum per addition. Bounded twice over for safety.
     const auto n = static_cast<double>(to - from);
-    const double maxAbsDx = static_cast<double>(std::max(-minDx_, maxDx_));
-    const double scale = std::fabs(m) * maxAbsDx + static_cast<double>(maxAbsDy_) + std::fabs(b);
     const double sumError = error + epsilon * (8.0 * n * scale + 4.0 * n * std::fabs(sum));
     const double estimate = sum / norm / n;
     const double meanError = 2.0 * (sumError / norm / n) + 8.0 * epsilon * std::fabs(estimate);
@@ -147,6 +173,26 @@ double MergeRanges::meanDistance(std::size_t from, std::size_t to, double m, dou
     if (decided && printed(low) == printed(high)) return estimate;
     ++fallbacks_;
     return walkedMeanDistance(from, to, m, b, norm);
+}
+
+void MergeRanges::latticeSum(std::size_t from, std::size_t to, double m, double b, double drift,
+                             double& sum, double& error) {
+    if (lattice_.covers(from, to)) {
+        lattice_.extend(to);
+    } else {
+        lattice_.rebuild(from, to, m, drift);
+    }
+    const LatticeRows::Answer answer = lattice_.sum(m, b);
+    sum = answer.sum;
+    error = answer.error;
+    // Many groups near the line: the line has turned away from the slope
+    // the groups were made for.
+    if (answer.groups * revisitShare > to - from) {
+        lattice_.rebuild(from, to, m, drift);
+        ++resorts_;
+    } else {
+        resorts_ = 0;
+    }
 }
 
 MergeRanges::Residual MergeRanges::residualOf(std::size_t position) const {

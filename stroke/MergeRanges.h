@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "graphics/Point.h"
+#include "stroke/LatticeRows.h"
 #include "stroke/LeastSquaresSums.h"
 
 namespace orlek {
@@ -48,6 +49,8 @@ class MergeRanges {
     // needed the walk after all because they were too close to call.
     std::size_t indexedAnswers() const { return indexedAnswers_; }
     std::size_t walkedFallbacks() const { return fallbacks_; }
+    // How many of the indexed answers came from the lattice groups.
+    std::size_t latticeAnswers() const { return latticeAnswers_; }
 
   private:
     struct Residual {
@@ -69,6 +72,10 @@ class MergeRanges {
     void indexedSum(std::size_t from, std::size_t to, double m, double b, double& sum,
                     double& error);
     void rebuild(std::size_t from, std::size_t to, double m, double b);
+    // The same from the lattice groups, rebuilt for the current slope when
+    // too many groups lie near the line.
+    void latticeSum(std::size_t from, std::size_t to, double m, double b, double drift, double& sum,
+                    double& error);
     // Sorts one more point into the blocks: the blocks' sizes stay distinct
     // powers of two, as in a binary counter, so each point is merged again
     // only a logarithmic number of times.
@@ -110,8 +117,15 @@ class MergeRanges {
     std::size_t runFrom_ = static_cast<std::size_t>(-1);
     std::size_t runWalked_ = 0;  // points walked by the current run's tests
     std::size_t resorts_ = 0;    // in a row, in the current run
+    // Where sorting by residual leaves too many points near the line, the
+    // run goes on with the lattice groups.
+    bool runIndexed_ = false;
+    bool byLattice_ = false;
+    LatticeRows lattice_;
+    double previousM_ = 0.0;
     std::size_t indexedAnswers_ = 0;
     std::size_t fallbacks_ = 0;
+    std::size_t latticeAnswers_ = 0;
 };
 
 // The mean of |m dx - dy + b| / norm over [first, last), the terms added in

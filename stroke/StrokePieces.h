@@ -60,9 +60,19 @@ class StrokePieces {
     std::int64_t coordinateBound_ = 0;
 };
 
+// Where the merge phase's mean distances came from: an index over the
+// range, the index's lattice groups, and walks after all where the index's
+// answer was too close to call.
+struct MergeAnswerCounts {
+    std::size_t indexed = 0;
+    std::size_t byLattice = 0;
+    std::size_t fallbacks = 0;
+};
+
 // The phases of a cut, in order, on the corners of `pieces`.
 void splitPieces(const StrokePieces& pieces, CornerList& corners, float tolerance);
-void mergePieces(const StrokePieces& pieces, CornerList& corners, float tolerance);
+void mergePieces(const StrokePieces& pieces, CornerList& corners, float tolerance,
+                 MergeAnswerCounts* counts = nullptr);
 // Removes corners at which the path goes on nearly straight.
 void removeStraightCorners(CornerList& corners);
 // Drops pieces shorter than 5 pixels with their end corner.
