@@ -1,7 +1,7 @@
 #include "scene/DrawingInvariants.h"
 
 #include <algorithm>
-#include <functional>
+#include <cstdint>
 #include <sstream>
 #include <utility>
 
@@ -38,56 +38,66 @@ std::string sentence(const Parts&... parts) {
     return text.str();
 }
 
-// Sorted lists of what the drawing holds, built once per check: a few
-// allocations however large the drawing, as the checks run after every event.
-template <class T>
-class PointerSet {
+// What the checks know of each object they may meet, looked up by address:
+// an open-addressed table built once per check, so that the checks cost one
+// probe per reference however many relations a long stroke leaves. Nothing
+// is dereferenced to find it, so a stray pointer is only ever compared.
+template <class T, class Info>
+class AddressTable {
   public:
-    template <class Range>
-    explicit PointerSet(const Range& range) {
-        for (const T* item : range) items_.push_back(item);
-        std::sort(items_.begin(), items_.end(), std::less<const T*>{});
+    explicit AddressTable(std::size_t count) {
+        std::size_t capacity = 16;
+        while (capacity < 2 * count) capacity *= 2;
+        slots_.resize(capacity);
+        mask_ = capacity - 1;
+    }
+    // Adds the object; false when it is already there.
+    bool insert(const T* item, const Info& info) {
+        Slot& slot = slots_[find(item)];
+        if (slot.item != nullptr) return false;
+        slot = {item, info};
+        return true;
+    }
+    // The object's entry, or nullptr when the table does not hold it.
+    Info* get(const T* item) {
+        Slot& slot = slots_[find(item)];
+        return item != nullptr && slot.item != nullptr ? &slot.info : nullptr;
     }
     bool contains(const T* item) const {
-        return std::binary_search(items_.begin(), items_.end(), item, std::less<const T*>{});
-    }
-    bool hasDuplicates() const {
-        return std::adjacent_find(items_.begin(), items_.end()) != items_.end();
+        return item != nullptr && slots_[find(item)].item != nullptr;
     }
 
   private:
-    std::vector<const T*> items_;
+    struct Slot {
+        const T* item = nullptr;
+        Info info{};
+    };
+    // The object's slot, or the free slot where it would go.
+    std::size_t find(const T* item) const {
+        const auto address = reinterpret_cast<std::uintptr_t>(item);
+        std::size_t at = static_cast<std::size_t>((address >> 4) * 0x9e3779b97f4a7c15ULL) & mask_;
+        while (slots_[at].item != nullptr && slots_[at].item != item) at = (at + 1) & mask_;
+        return at;
+    }
+    std::vector<Slot> slots_;
+    std::size_t mask_ = 0;
 };
 
-// Every (line, constraint) entry of the lines' lists, counted in one pass:
-// a long stroke can leave a line with thousands of relations.
-class AttachmentCounts {
-  public:
-    explicit AttachmentCounts(const DrawingList<Line>& lines) {
-        for (const Line* line : lines) {
-            for (const Constraint* listed : line->constraints())
-                entries_.emplace_back(line, listed);
-        }
-        std::sort(entries_.begin(), entries_.end(), less);
-    }
-    std::size_t count(const Line* line, const Constraint* constraint) const {
-        const auto [first, last] =
-            std::equal_range(entries_.begin(), entries_.end(), Entry{line, constraint}, less);
-        return static_cast<std::size_t>(last - first);
-    }
-
-  private:
-    using Entry = std::pair<const Line*, const Constraint*>;
-    static bool less(const Entry& a, const Entry& b) {
-        if (a.first != b.first) return std::less<const Line*>{}(a.first, b.first);
-        return std::less<const Constraint*>{}(a.second, b.second);
-    }
-    std::vector<Entry> entries_;
+// A live constraint: its place in the drawing and how often its line A and
+// its line B list it (both count the same lists when A and B are one line).
+struct ConstraintEntry {
+    std::size_t place = 0;
+    std::size_t listedByA = 0;
+    std::size_t listedByB = 0;
 };
+
+struct Nothing {};
+using LineTable = AddressTable<Line, Nothing>;
+using ConstraintTable = AddressTable<Constraint, ConstraintEntry>;
 
 // One end of a constraint: it must be a live line that lists the constraint once.
 void checkConstraintEnd(const Constraint* constraint, const Line* line, const char* role,
-                        const PointerSet<Line>& liveLines, const AttachmentCounts& attachments,
+                        std::size_t listed, const LineTable& liveLines,
                         std::vector<std::string>& faults) {
     if (line == nullptr) {
         faults.push_back(sentence(describe(constraint), " has no line ", role));
@@ -99,7 +109,6 @@ void checkConstraintEnd(const Constraint* constraint, const Line* line, const ch
         return;
     }
     const std::size_t expected = constraint->lineA() == constraint->lineB() ? 2 : 1;
-    const std::size_t listed = attachments.count(line, constraint);
     if (listed != expected) {
         faults.push_back(sentence(describe(constraint), " is listed ", listed, " times by its ",
                                   describe(line), " (line ", role, "), expected ", expected));
@@ -128,11 +137,26 @@ std::vector<std::string> drawingViolations(const Drawing& drawing) {
     const DrawingList<Line>& lines = drawing.lines();
     const DrawingList<Constraint>& constraints = drawing.constraints();
     std::vector<std::string> faults;
-    const PointerSet<Line> liveLines(lines);
-    const PointerSet<Constraint> liveConstraints(constraints);
-    if (liveLines.hasDuplicates()) faults.push_back("a line is in the drawing twice");
-    if (liveConstraints.hasDuplicates()) faults.push_back("a constraint is in the drawing twice");
-    const AttachmentCounts attachments(lines);
+    LineTable liveLines(lines.size());
+    bool lineTwice = false;
+    for (const Line* line : lines) lineTwice = !liveLines.insert(line, {}) || lineTwice;
+    ConstraintTable liveConstraints(constraints.size());
+    bool constraintTwice = false;
+    std::size_t place = 0;
+    for (const Constraint* constraint : constraints) {
+        constraintTwice = !liveConstraints.insert(constraint, {place++, 0, 0}) || constraintTwice;
+    }
+    if (lineTwice) faults.push_back("a line is in the drawing twice");
+    if (constraintTwice) faults.push_back("a constraint is in the drawing twice");
+    // How often each live constraint's own lines list it.
+    for (const Line* line : lines) {
+        for (const Constraint* listed : line->constraints()) {
+            ConstraintEntry* entry = liveConstraints.get(listed);
+            if (entry == nullptr) continue;
+            if (listed->lineA() == line) ++entry->listedByA;
+            if (listed->lineB() == line) ++entry->listedByB;
+        }
+    }
 
     std::vector<std::int32_t> ids;
     ids.reserve(lines.size() + constraints.size());
@@ -142,9 +166,11 @@ std::vector<std::string> drawingViolations(const Drawing& drawing) {
             faults.push_back(sentence(describe(constraint), " has an unknown kind"));
             continue;
         }
-        checkConstraintEnd(constraint, constraint->lineA(), "A", liveLines, attachments, faults);
+        const ConstraintEntry& entry = *liveConstraints.get(constraint);
+        checkConstraintEnd(constraint, constraint->lineA(), "A", entry.listedByA, liveLines,
+                           faults);
         if (isTwoLineKind(constraint->kind())) {
-            checkConstraintEnd(constraint, constraint->lineB(), "B", liveLines, attachments,
+            checkConstraintEnd(constraint, constraint->lineB(), "B", entry.listedByB, liveLines,
                                faults);
             if (constraint->lineA() != nullptr && constraint->lineA() == constraint->lineB()) {
                 faults.push_back(sentence(describe(constraint), " relates a line to itself"));
@@ -157,30 +183,20 @@ std::vector<std::string> drawingViolations(const Drawing& drawing) {
         }
     }
 
-    // Each constraint's place in the drawing, sorted by address for lookup.
-    std::vector<std::pair<const Constraint*, std::size_t>> order;
-    order.reserve(constraints.size());
-    for (const Constraint* constraint : constraints) order.emplace_back(constraint, order.size());
-    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
-        return std::less<const Constraint*>{}(a.first, b.first);
-    });
     for (const Line* line : lines) {
         ids.push_back(line->serialId());
         std::size_t previous = 0;
         bool inOrder = true;
         for (const Constraint* listed : line->constraints()) {
-            const auto found = std::lower_bound(
-                order.begin(), order.end(), listed, [](const auto& entry, const Constraint* key) {
-                    return std::less<const Constraint*>{}(entry.first, key);
-                });
-            if (found != order.end() && found->first == listed) {
-                inOrder = inOrder && found->second >= previous;
-                previous = found->second;
-            }
-            if (!liveConstraints.contains(listed)) {
+            const ConstraintEntry* entry = liveConstraints.get(listed);
+            if (entry == nullptr) {
                 faults.push_back(
                     sentence(describe(line), " lists a constraint that is not in the drawing"));
-            } else if (listed->lineA() != line && listed->lineB() != line) {
+                continue;
+            }
+            inOrder = inOrder && entry->place >= previous;
+            previous = entry->place;
+            if (listed->lineA() != line && listed->lineB() != line) {
                 faults.push_back(
                     sentence(describe(line), " lists ", describe(listed), " of other lines"));
             }
