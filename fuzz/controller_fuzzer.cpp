@@ -28,9 +28,12 @@ using orlek::Point;
 // one stroke are related pairwise, so the time of a release grows with the
 // square of the stroke's length (a 1300-pixel zigzag at split tolerance 0
 // gives 256 lines and 3*10^4 relations, every check of the drawing walks
-// them all). Far motions while drawing are shortened so that an input takes
-// about a millisecond; ORLEK_FUZZ_LONG_STROKES lifts the bound for a run
-// that looks at long strokes.
+// them all). Far motions while drawing are shortened: most inputs then take
+// well under a millisecond, but a 400-pixel zigzag at split tolerance 0 or 1
+// still gives 40 to 100 lines and 1,300 to 5,800 relations, a tenth of a
+// second to a second with the sanitizers, and such inputs take most of a
+// run's time. ORLEK_FUZZ_LONG_STROKES lifts the bound for a run that looks
+// at long strokes.
 std::uint64_t strokePixelBudget = 400;
 std::uint64_t inputPixelBudget = 2000;
 constexpr std::size_t eventsPerCheck = 32;
