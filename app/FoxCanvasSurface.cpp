@@ -45,8 +45,19 @@ struct ImageContext {
 // Bases go in reverse: the painter, then the context, then the copy.
 class BufferPainter : private CopyOnClose, private ImageContext, public FoxPainter {
   public:
-    BufferPainter(FX::FXCanvas* canvas, FX::FXImage* image, Area area)
-        : CopyOnClose(canvas, image, area), ImageContext(image, canvas->getApp()), FoxPainter(dc) {}
+    // The area first takes the pixels of `backdrop` when there is one.
+    BufferPainter(FX::FXCanvas* canvas, FX::FXImage* image, Area area, FX::FXImage* backdrop)
+        : CopyOnClose(canvas, image, area), ImageContext(image, canvas->getApp()), FoxPainter(dc) {
+        if (backdrop != nullptr) {
+            dc.drawArea(backdrop, area.x, area.y, area.width, area.height, area.x, area.y);
+        }
+    }
+};
+
+// Draws on an image that is not shown.
+class ImagePainter : private ImageContext, public FoxPainter {
+  public:
+    ImagePainter(FX::FXImage* image, FX::FXApp* app) : ImageContext(image, app), FoxPainter(dc) {}
 };
 
 }  // namespace
@@ -80,11 +91,35 @@ std::unique_ptr<orlek::Painter> FoxCanvasSurface::openPainter() {
     if (image == nullptr) return std::make_unique<orlek::NullPainter>();
     // Only a full repaint opens this painter.
     whole_ = true;
-    return std::make_unique<BufferPainter>(canvas_, image,
-                                           Area{0, 0, image->getWidth(), image->getHeight()});
+    return std::make_unique<BufferPainter>(
+        canvas_, image, Area{0, 0, image->getWidth(), image->getHeight()}, nullptr);
 }
 
 std::unique_ptr<orlek::Painter> FoxCanvasSurface::openPainter(const orlek::PixelBox& area) {
+    return openArea(area, nullptr);
+}
+
+std::unique_ptr<orlek::Painter> FoxCanvasSurface::openBackdropPainter() {
+    FX::FXImage* image = buffer();
+    if (image == nullptr) return std::make_unique<orlek::NullPainter>();
+    if (!backdrop_) {
+        backdrop_ = std::make_unique<FX::FXImage>(canvas_->getApp(), nullptr, 0, image->getWidth(),
+                                                  image->getHeight());
+        backdrop_->create();
+    } else if (backdrop_->getWidth() != image->getWidth() ||
+               backdrop_->getHeight() != image->getHeight()) {
+        backdrop_->resize(image->getWidth(), image->getHeight());
+    }
+    return std::make_unique<ImagePainter>(backdrop_.get(), canvas_->getApp());
+}
+
+std::unique_ptr<orlek::Painter> FoxCanvasSurface::openPainterOverBackdrop(
+    const orlek::PixelBox& area) {
+    return openArea(area, backdrop_.get());
+}
+
+std::unique_ptr<orlek::Painter> FoxCanvasSurface::openArea(const orlek::PixelBox& area,
+                                                           FX::FXImage* backdrop) {
     FX::FXImage* image = buffer();
     if (image == nullptr || area.empty()) return std::make_unique<orlek::NullPainter>();
     const orlek::PixelBox shown =
@@ -94,5 +129,6 @@ std::unique_ptr<orlek::Painter> FoxCanvasSurface::openPainter(const orlek::Pixel
         canvas_, image,
         Area{static_cast<int>(shown.left), static_cast<int>(shown.top),
              static_cast<int>(shown.right - shown.left + 1),
-             static_cast<int>(shown.bottom - shown.top + 1)});
+             static_cast<int>(shown.bottom - shown.top + 1)},
+        backdrop);
 }

@@ -21,6 +21,10 @@ class FoxCanvasSurface : public orlek::CanvasSurface {
     std::unique_ptr<orlek::Painter> openPainter() override;
     std::unique_ptr<orlek::Painter> openPainter(const orlek::PixelBox& area) override;
     bool keepsPixels() const override;
+    // A second image of the canvas's size, on the server like the first.
+    bool hasBackdrop() const override { return true; }
+    std::unique_ptr<orlek::Painter> openBackdropPainter() override;
+    std::unique_ptr<orlek::Painter> openPainterOverBackdrop(const orlek::PixelBox& area) override;
     int width() const override { return canvas_->getWidth(); }
     int height() const override { return canvas_->getHeight(); }
 
@@ -29,8 +33,13 @@ class FoxCanvasSurface : public orlek::CanvasSurface {
     // has a window; a new or resized image holds nothing yet.
     FX::FXImage* buffer();
 
+    // The painter for the area of the image, which first takes the
+    // backdrop's pixels there when `backdrop` is given.
+    std::unique_ptr<orlek::Painter> openArea(const orlek::PixelBox& area, FX::FXImage* backdrop);
+
     FX::FXCanvas* canvas_;
     std::unique_ptr<FX::FXImage> buffer_;
+    std::unique_ptr<FX::FXImage> backdrop_;
     // The image holds a full repaint at its size.
     bool whole_ = false;
 };

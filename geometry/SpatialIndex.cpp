@@ -209,7 +209,7 @@ void SpatialIndex::clear() {
 void SpatialIndex::placeChanged(GraphicObject& object) {
     const auto found = entries_.find(&object);
     if (found == entries_.end()) return;
-    touched(found->second);  // where it was
+    touched(object, found->second);  // where it was
     found->second.footprint = {};
     place(object, found->second);
 }
@@ -217,7 +217,7 @@ void SpatialIndex::placeChanged(GraphicObject& object) {
 void SpatialIndex::looksChanged(GraphicObject& object) {
     const auto found = entries_.find(&object);
     if (found == entries_.end()) return;
-    touched(found->second);
+    touched(object, found->second);
     noteSelection(object, found->second);
 }
 
@@ -229,22 +229,22 @@ void SpatialIndex::noteSelection(GraphicObject& object, const Entry& entry) {
     if (!line->isSelected() && listed != selectedLines_.end()) selectedLines_.erase(listed);
 }
 
-void SpatialIndex::touched(const Entry& entry) const {
+void SpatialIndex::touched(GraphicObject& object, const Entry& entry) const {
     if (listener_ != nullptr && !entry.footprint.empty())
-        listener_->footprintTouched(entry.footprint);
+        listener_->objectFootprintTouched(object, entry.footprint);
 }
 
 void SpatialIndex::place(GraphicObject& object, Entry& entry) {
     if (entry.layer == Layer::lines) {
         auto& line = static_cast<Line&>(object);
         entry.footprint = footprintBox(line);
-        touched(entry);
+        touched(object, entry);
         if (entry.length) lengths_.erase(*entry.length);
         entry.length = lengths_.emplace(line.length(), &line);
     } else if (entry.layer == Layer::joints) {
         // Joints are few and every repaint reads them: listed at once.
         entry.footprint = footprintBox(static_cast<const Constraint&>(object));
-        touched(entry);
+        touched(object, entry);
         unlist(object, entry);
         const bool fits = addBoxCells(entry.footprint, entry.cells);
         listCells(object, entry, fits);
@@ -308,7 +308,7 @@ void SpatialIndex::dropStalePending(std::vector<GraphicObject*>& pending) {
 }
 
 void SpatialIndex::unplace(GraphicObject& object, Entry& entry) {
-    touched(entry);
+    touched(object, entry);
     if (entry.length) {
         lengths_.erase(*entry.length);
         entry.length.reset();

@@ -43,6 +43,12 @@ struct PixelBox {
 class FootprintListener {
   public:
     virtual void footprintTouched(const PixelBox& box) = 0;
+    // The same for the footprint of one object; a touch of many objects at
+    // once (clearing, a contents swap) comes through footprintTouched only.
+    virtual void objectFootprintTouched(GraphicObject& object, const PixelBox& box) {
+        static_cast<void>(object);
+        footprintTouched(box);
+    }
 
   protected:
     ~FootprintListener() = default;
@@ -125,7 +131,7 @@ class SpatialIndex final : public PlaceObserver {
     using Grid = std::unordered_map<std::uint64_t, std::vector<GraphicObject*>>;
 
     void place(GraphicObject& object, Entry& entry);
-    void touched(const Entry& entry) const;
+    void touched(GraphicObject& object, const Entry& entry) const;
     void noteSelection(GraphicObject& object, const Entry& entry);
     void unplace(GraphicObject& object, Entry& entry);
     // Takes the object out of the cells it is listed in.

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "geometry/SpatialIndex.h"
+#include "graphics/NullPainter.h"
 #include "graphics/Painter.h"
 
 namespace orlek {
@@ -24,6 +25,20 @@ class CanvasSurface {
     // True while the canvas still shows everything painted on it since its
     // last full repaint, so that repainting only what changed is enough.
     virtual bool keepsPixels() const { return false; }
+
+    // A backdrop: a second picture of the canvas's size, never shown, that a
+    // drag paints once without what it moves, so that each step starts from
+    // it and draws only the moving things and what lies over them. A canvas
+    // without one (the default) gets plain repaints.
+    virtual bool hasBackdrop() const { return false; }
+    // A painter for the whole backdrop; nothing is shown.
+    virtual std::unique_ptr<Painter> openBackdropPainter() {
+        return std::make_unique<NullPainter>();
+    }
+    // As openPainter(area), but the area first takes the backdrop's pixels.
+    virtual std::unique_ptr<Painter> openPainterOverBackdrop(const PixelBox& area) {
+        return openPainter(area);
+    }
     virtual int width() const = 0;
     virtual int height() const = 0;
 };

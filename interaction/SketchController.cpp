@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "geometry/ConnectionConstraint.h"
 #include "graphics/NullPainter.h"
 #include "interaction/LineTextEditing.h"
 #include "support/Trace.h"
@@ -18,7 +19,7 @@ SketchController::SketchController(CanvasSurface& canvas, CommandSwitch& lineTex
       scene_(std::make_unique<Scene>(drawing_)) {
     segmenter_->setSwitches(*switches_);
     scene_->setSwitches(*switches_);
-    drawing_.setFootprintListener(&changed_);
+    drawing_.setFootprintListener(&watch_);
 }
 
 // A stroke still being drawn goes with its unique_ptr.
@@ -73,12 +74,13 @@ void SketchController::motion(Point point) {
     if (pen_.mode != PenState::Mode::dragging) return;
     if (pen_.draggedLine != nullptr) {
         const Point delta = pen_.currentPoint - pen_.previousPoint;
+        watch_.start();
         if (pen_.draggedEnd == 0) {
             scene_->dragLine(pen_.draggedLine, delta);
         } else {
             scene_->dragEndpoint(pen_.draggedLine, pen_.draggedEnd, delta);
         }
-        repaintChanged();
+        if (!repaintFromBackdrop()) repaintChanged();
     }
     if (pen_.selectedConstraint != nullptr) {
         // Armed only while the pointer stays on the marker.
@@ -130,6 +132,7 @@ void SketchController::rightPress(Point point) {
         lineTextButton_.setEnabled(true);
         pen_.draggedEnd = line->endpointGrabbedAt(point);
         pen_.draggedLine = line;
+        backdropAllowed_ = true;
         repaintChanged();
         return;
     }
@@ -296,30 +299,100 @@ void SketchController::repaintArea(const PixelBox& area) {
 
 void SketchController::repaintChanged() {
     restyleSelected();
+    // Whatever changed, the backdrop no longer stands for the drawing.
+    if (!changed_.empty()) dragRepaint_.clear();
     if (!canvas_.keepsPixels()) {
         redraw();
         return;
     }
+    followJointsInChanged();
+    for (const PixelBox& box : changed_.take()) paintBox(box);
+}
+
+void SketchController::followJointsInChanged() {
     // Markers are drawn where their lines now end, and are hit there
     // afterwards: bring those in the region there first, so that their new
     // place is part of the region too. A marker whose line moved lies in the
     // line's old place, which is in the region.
     // A box over the whole canvas draws every marker, which brings them all
     // to their lines' ends.
+    if (!showConstraints_) return;
     const PixelBox canvasBox{0, 0, canvas_.width() - 1, canvas_.height() - 1};
     const bool whole = std::any_of(
         changed_.boxes().begin(), changed_.boxes().end(),
         [&](const PixelBox& box) { return box.intersectedWith(canvasBox) == canvasBox; });
-    if (showConstraints_ && !whole) {
-        for (int pass = 0; pass < 4; ++pass) {
-            bool moved = false;
-            for (const PixelBox& box : std::vector<PixelBox>(changed_.boxes())) {
-                moved = scene_->followJointsIn(box) || moved;
-            }
-            if (!moved) break;
+    if (whole) return;
+    for (int pass = 0; pass < 4; ++pass) {
+        bool moved = false;
+        for (const PixelBox& box : std::vector<PixelBox>(changed_.boxes())) {
+            moved = scene_->followJointsIn(box) || moved;
+        }
+        if (!moved) break;
+    }
+}
+
+bool SketchController::repaintFromBackdrop() {
+    restyleSelected();
+    followJointsInChanged();
+    // The joints of the moving set follow their lines as drawing them would.
+    if (showConstraints_) {
+        for (Constraint* joint : dragRepaint_.joints()) {
+            static_cast<ConnectionConstraint*>(joint)->followLine();
         }
     }
-    for (const PixelBox& box : changed_.take()) paintBox(box);
+    watch_.stop();
+    if (!backdropAllowed_ || !canvas_.hasBackdrop() || !canvas_.keepsPixels() ||
+        watch_.touchedWholesale()) {
+        return false;
+    }
+    if (watch_.touched().empty()) return changed_.empty();
+    if (!dragRepaint_.ready() || watch_.takeUnwatched() || backdropWidth_ != canvas_.width() ||
+        backdropHeight_ != canvas_.height()) {
+        if (!makeBackdrop()) {
+            backdropAllowed_ = false;
+            dragRepaint_.clear();
+            return false;
+        }
+    } else if (!std::all_of(watch_.touched().begin(), watch_.touched().end(),
+                            [this](const GraphicObject* o) { return dragRepaint_.moves(o); })) {
+        backdropAllowed_ = false;
+        return false;
+    }
+    const PixelBox canvasBox{0, 0, canvas_.width() - 1, canvas_.height() - 1};
+    for (const PixelBox& box : changed_.take()) {
+        const PixelBox shown = box.intersectedWith(canvasBox);
+        if (shown.empty()) continue;
+        const std::unique_ptr<Painter> painter = canvas_.openPainterOverBackdrop(shown);
+        dragRepaint_.paintStep(*painter, drawing_, showConstraints_, shown);
+    }
+    return true;
+}
+
+bool SketchController::makeBackdrop() {
+    std::vector<Line*> lines;
+    for (GraphicObject* object : watch_.touched()) {
+        if (auto* line = dynamic_cast<Line*>(object); line != nullptr && drawing_.contains(line)) {
+            lines.push_back(line);
+        }
+    }
+    dragRepaint_.setMoving(lines);
+    // Only lines and the joints on them may have changed.
+    for (const GraphicObject* object : watch_.touched()) {
+        if (!dragRepaint_.moves(object)) return false;
+    }
+    // Painting the rest must leave it as it is.
+    watch_.start();
+    {
+        const std::unique_ptr<Painter> painter = canvas_.openBackdropPainter();
+        dragRepaint_.paintBackdrop(*painter, drawing_, showConstraints_, canvas_.width(),
+                                   canvas_.height());
+    }
+    watch_.stop();
+    if (!watch_.touched().empty() || watch_.touchedWholesale()) return false;
+    watch_.takeUnwatched();
+    backdropWidth_ = canvas_.width();
+    backdropHeight_ = canvas_.height();
+    return true;
 }
 
 void SketchController::paintBox(const PixelBox& box) {

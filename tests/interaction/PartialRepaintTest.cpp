@@ -3,7 +3,8 @@
 // a raster canvas that keeps its pixels (so it repaints only what changed),
 // the other on one that does not (so every repaint is full). After every
 // event both canvases must hold the same pixels and both drawings the same
-// document, markers' hit places included.
+// document, markers' hit places included. The same holds when the canvas
+// has a backdrop, from which drag steps repaint.
 #include <cairo.h>
 #include <gtest/gtest.h>
 
@@ -38,14 +39,21 @@ namespace {
 // a copy of the canvas and only the area is copied back: what lands in the
 // area is then exactly what a full repaint puts there, and anything drawn
 // outside it is lost as a clip would lose it.
+//
+// A crisp canvas draws shapes without antialiasing, as the X server draws
+// them: each sets the pixels it covers whatever lay there (what a backdrop
+// needs). Text is still blended with what lies below it.
 class RasterCanvas : public CanvasSurface {
   public:
-    RasterCanvas(int width, int height, bool keeps)
+    RasterCanvas(int width, int height, bool keeps, bool backdrop = false, bool crisp = false)
         : width_(width),
           height_(height),
           keeps_(keeps),
-          canvas_(width, height),
-          scratch_(width, height) {
+          backdrop_(backdrop),
+          canvas_(width, height, crisp),
+          scratch_(width, height, crisp),
+          spare_(width, height, crisp),
+          backdropImage_(width, height, crisp) {
         cairo_set_source_rgb(canvas_.context, 0.5, 0.5, 0.5);
         cairo_paint(canvas_.context);
     }
@@ -65,6 +73,24 @@ class RasterCanvas : public CanvasSurface {
         return std::make_unique<AreaPainter>(*this, area);
     }
     bool keepsPixels() const override { return keeps_; }
+    bool hasBackdrop() const override { return backdrop_; }
+    std::unique_ptr<Painter> openBackdropPainter() override {
+        EXPECT_TRUE(backdrop_);
+        ++backdropPaints;
+        return std::make_unique<CairoPainter>(
+            backdropImage_.context,
+            CairoPainter::Box{0.0, 0.0, static_cast<double>(width_), static_cast<double>(height_)});
+    }
+    std::unique_ptr<Painter> openPainterOverBackdrop(const PixelBox& area) override {
+        EXPECT_TRUE(backdrop_);
+        EXPECT_FALSE(area.empty());
+        EXPECT_GE(area.left, 0);
+        EXPECT_GE(area.top, 0);
+        EXPECT_LT(area.right, width_);
+        EXPECT_LT(area.bottom, height_);
+        ++stepsOverBackdrop;
+        return std::make_unique<BackdropPainter>(*this, area);
+    }
     int width() const override { return width_; }
     int height() const override { return height_; }
 
@@ -72,12 +98,16 @@ class RasterCanvas : public CanvasSurface {
     bool samePixels(const RasterCanvas& other) const { return canvas_.same(other.canvas_); }
 
     int fullPaints = 0;
+    int backdropPaints = 0;
+    int stepsOverBackdrop = 0;
 
   private:
     struct Image {
-        Image(int width, int height)
+        Image(int width, int height, bool crisp)
             : surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height)),
-              context(cairo_create(surface)) {}
+              context(cairo_create(surface)) {
+            if (crisp) cairo_set_antialias(context, CAIRO_ANTIALIAS_NONE);
+        }
         ~Image() {
             cairo_destroy(context);
             cairo_surface_destroy(surface);
@@ -155,11 +185,59 @@ class RasterCanvas : public CanvasSurface {
         PixelBox clipped_;
     };
 
+    // Starts its area from the backdrop. Clips anywhere in the area: each
+    // clip draws unclipped on a spare copy, and only the clip's pixels are
+    // kept, when the clip changes or the painter closes.
+    class BackdropPainter : public CairoPainter {
+      public:
+        BackdropPainter(RasterCanvas& canvas, const PixelBox& area)
+            : CairoPainter(canvas.spare_.context, Box{0.0, 0.0, static_cast<double>(canvas.width_),
+                                                      static_cast<double>(canvas.height_)}),
+              canvas_(canvas),
+              area_(area) {
+            canvas_.scratch_.copy(canvas_.backdropImage_, area_);
+            clipTo(area_);
+        }
+        ~BackdropPainter() override {
+            keep();
+            canvas_.canvas_.copy(canvas_.scratch_, area_);
+        }
+        BackdropPainter(const BackdropPainter&) = delete;
+        BackdropPainter& operator=(const BackdropPainter&) = delete;
+
+        void setClipRectangle(int x, int y, int w, int h) override {
+            const PixelBox box{x, y, x + w - 1, y + h - 1};
+            EXPECT_EQ(box.intersectedWith(area_), box) << "a clip beyond the area";
+            keep();
+            clipTo(box.intersectedWith(area_));
+        }
+        void clearClipRectangle() override {
+            keep();
+            clipTo(area_);
+        }
+
+      private:
+        void clipTo(const PixelBox& box) {
+            clip_ = box;
+            if (!clip_.empty()) canvas_.spare_.copy(canvas_.scratch_, clip_);
+        }
+        void keep() {
+            if (!clip_.empty()) canvas_.scratch_.copy(canvas_.spare_, clip_);
+        }
+
+        RasterCanvas& canvas_;
+        PixelBox area_;
+        PixelBox clip_;
+    };
+
     int width_;
     int height_;
     bool keeps_;
+    bool backdrop_;
     Image canvas_;
     Image scratch_;
+    Image spare_;
+    Image backdropImage_;
 };
 
 // Where two pictures first differ, or an empty string.
@@ -185,8 +263,9 @@ constexpr int canvasHeight = 280;
 class Session : public test::RandomGestures {
   public:
     Session(unsigned seed, SketchController& partial, SketchController& full,
-            RasterCanvas& partialCanvas, RasterCanvas& fullCanvas)
+            RasterCanvas& partialCanvas, RasterCanvas& fullCanvas, int dragMoves = 6)
         : RandomGestures(seed),
+          dragMoves_(dragMoves),
           partial_(partial),
           full_(full),
           partialCanvas_(partialCanvas),
@@ -324,7 +403,9 @@ class Session : public test::RandomGestures {
         Point at =
             uniform(0, 2) == 0 ? line->midpoint() : (uniform(0, 1) != 0 ? line->p1() : line->p2());
         press(false, at);
-        for (int i = 0, n = uniform(1, 6); i < n; ++i) at = moveTo(at, near(at, 25), uniform(2, 9));
+        for (int i = 0, n = uniform(1, dragMoves_); i < n; ++i) {
+            at = moveTo(at, near(at, 25), uniform(2, 9));
+        }
         release(false, at);
     }
 
@@ -388,6 +469,7 @@ class Session : public test::RandomGestures {
         compare("expose");
     }
 
+    int dragMoves_;
     SketchController& partial_;
     SketchController& full_;
     RasterCanvas& partialCanvas_;
@@ -424,6 +506,121 @@ TEST(PartialRepaint, EqualsAFullRepaintAfterEveryEventOfRandomSessions) {
     // The sessions must mostly have repainted in part, not in full.
     EXPECT_GT(events, 2000);
     EXPECT_LT(fullPaints * 5, events);
+}
+
+// Drag steps repainted from a backdrop: long drags of lines and endpoints,
+// joined figures dragged along, markers shown and hidden, labels, lines
+// older and newer than the dragged one crossing it.
+TEST(PartialRepaint, DragStepsFromABackdropEqualAFullRepaintAfterEveryEvent) {
+    const TraceSilencer quiet;
+    long events = 0;
+    long steps = 0;
+    long backdrops = 0;
+    for (unsigned seed = 1; seed <= seeds() && !HasFailure(); ++seed) {
+        RasterCanvas partialCanvas(canvasWidth, canvasHeight, true, true, true);
+        RasterCanvas fullCanvas(canvasWidth, canvasHeight, false, false, true);
+        HeadlessSwitch partialButton;
+        HeadlessSwitch fullButton;
+        SketchController partial(partialCanvas, partialButton);
+        SketchController full(fullCanvas, fullButton);
+        partial.redraw();
+        full.redraw();
+        Session session(seed + 100, partial, full, partialCanvas, fullCanvas, 24);
+        for (int i = 0; i < 60 && !HasFailure(); ++i) session.gesture();
+        events += session.events();
+        steps += partialCanvas.stepsOverBackdrop;
+        backdrops += partialCanvas.backdropPaints;
+        SCOPED_TRACE("seed " + std::to_string(seed));
+    }
+    // Most drag steps must have come from the backdrop, one paint of it a drag.
+    EXPECT_GT(steps, 500);
+    EXPECT_LT(backdrops * 4, steps);
+}
+
+// Fixed figures a drag crosses: the same events on a canvas with a backdrop
+// and on one repainted in full, compared after every event.
+class BackdropCase {
+  public:
+    BackdropCase()
+        : partialCanvas_(canvasWidth, canvasHeight, true, true, true),
+          fullCanvas_(canvasWidth, canvasHeight, false, false, true),
+          partial_(partialCanvas_, partialButton_),
+          full_(fullCanvas_, fullButton_) {
+        partial_.redraw();
+        full_.redraw();
+    }
+
+    void line(Point a, Point b) {
+        for (SketchController* c : {&partial_, &full_}) {
+            c->scene().addLine(c->scene().drawing().makeLine(a, b));
+            c->scene().addLine(nullptr);
+            c->redraw();
+        }
+    }
+    void event(ControllerEvent::Kind kind, Point at = {}, std::string text = {}) {
+        ControllerEvent e;
+        e.kind = kind;
+        e.point = at;
+        e.text = std::move(text);
+        applyEvent(partial_, e);
+        applyEvent(full_, e);
+        ASSERT_EQ(firstDifference(partialCanvas_.pixels(), fullCanvas_.pixels(), canvasWidth), "")
+            << describeEvent(e);
+    }
+    void drag(Point from, Point by, int steps) {
+        event(ControllerEvent::rightPress, from);
+        for (int i = 1; i <= steps; ++i) {
+            event(ControllerEvent::motion, from + Point{by.x * i / steps, by.y * i / steps});
+        }
+        event(ControllerEvent::rightRelease, from + by);
+    }
+    int stepsOverBackdrop() const { return partialCanvas_.stepsOverBackdrop; }
+    // The middle of the drawing's line at that place in drawing order.
+    Point middleOf(int index) const {
+        auto it = partial_.drawing().lines().begin();
+        std::advance(it, index);
+        return (*it)->midpoint();
+    }
+
+  private:
+    const TraceSilencer quiet_;
+    RasterCanvas partialCanvas_;
+    RasterCanvas fullCanvas_;
+    HeadlessSwitch partialButton_;
+    HeadlessSwitch fullButton_;
+    SketchController partial_;
+    SketchController full_;
+};
+
+TEST(PartialRepaint, ADragUnderALabelledNewerLineEqualsAFullRepaint) {
+    BackdropCase c;
+    c.line({40, 140}, {300, 150});  // dragged below the others
+    c.line({170, 40}, {185, 250});  // crosses it, labelled over it
+    c.event(ControllerEvent::rightPress, {178, 100});
+    c.event(ControllerEvent::rightRelease, {178, 100});
+    c.event(ControllerEvent::label, {}, "WWWWWWWWWWWW");
+    c.line({60, 60}, {140, 230});  // crosses it, newer still
+    c.drag({100, 144}, {18, 30}, 12);
+    c.drag({100, 174}, {-14, -40}, 10);
+    EXPECT_GT(c.stepsOverBackdrop(), 15);
+}
+
+TEST(PartialRepaint, ADraggedJointUnderNewerLinesEqualsAFullRepaint) {
+    BackdropCase c;
+    // Two lines of one stroke meet in a joint; newer lines cross the marker.
+    c.event(ControllerEvent::leftPress, {60, 60});
+    for (Point p : {Point{100, 60}, Point{150, 60}, Point{150, 100}, Point{150, 160}}) {
+        c.event(ControllerEvent::motion, p);
+    }
+    c.event(ControllerEvent::leftRelease, {150, 160});
+    c.line({120, 40}, {180, 90});
+    c.line({130, 70}, {175, 45});
+    // The joint's end, then the whole figure, dragged across the others.
+    c.drag({150, 60}, {20, 25}, 9);
+    c.drag(c.middleOf(0), {-30, 40}, 9);
+    c.event(ControllerEvent::hideConstraints);
+    c.drag(c.middleOf(1), {40, -20}, 6);
+    EXPECT_GT(c.stepsOverBackdrop(), 15);
 }
 
 // ---- the region ------------------------------------------------------------------
