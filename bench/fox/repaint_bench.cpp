@@ -168,9 +168,11 @@ class RelayPainter : public orlek::Painter {
 };
 
 // A canvas of the benchmark's size that keeps its pixels, as the window's
-// does, and remembers every call made on it.
+// does, and remembers every call made on it; with a backdrop, also where a
+// step took the backdrop's pixels (before which call, and the area).
 class RecordingSurface : public orlek::CanvasSurface {
   public:
+    explicit RecordingSurface(bool backdrop = false) : backdrop_(backdrop) {}
     std::unique_ptr<orlek::Painter> openPainter() override {
         return std::make_unique<RelayPainter>(calls);
     }
@@ -178,9 +180,18 @@ class RecordingSurface : public orlek::CanvasSurface {
         return std::make_unique<RelayPainter>(calls);
     }
     bool keepsPixels() const override { return true; }
+    bool hasBackdrop() const override { return backdrop_; }
+    std::unique_ptr<orlek::Painter> openPainterOverBackdrop(const orlek::PixelBox& area) override {
+        copies.emplace_back(calls.calls().size(), area);
+        return std::make_unique<RelayPainter>(calls);
+    }
     int width() const override { return canvasWidth; }
     int height() const override { return canvasHeight; }
     orlek::RecordingPainter calls;
+    std::vector<std::pair<std::size_t, orlek::PixelBox>> copies;
+
+  private:
+    bool backdrop_;
 };
 
 // The window as it was before it kept its pixels: every repaint is full.
@@ -198,7 +209,7 @@ unsigned long pixelOf(orlek::LineColor c) {
 
 // Recorded painter calls as Xlib calls.
 struct XCall {
-    enum Kind { foreground, width, line, rectangle, fill, arc, clip, noclip } kind = noclip;
+    enum Kind { foreground, width, line, rectangle, fill, arc, clip, noclip, copy } kind = noclip;
     int v[6] = {};
     unsigned long pixel = 0;
 };
@@ -236,10 +247,16 @@ std::vector<XCall> toXCalls(const std::vector<std::string>& calls) {
     return out;
 }
 
-void playXCalls(Display* display, Window window, GC gc, const std::vector<XCall>& calls) {
+// `from`: where copies take their pixels.
+void playXCalls(Display* display, Window window, GC gc, const std::vector<XCall>& calls,
+                Pixmap from = None) {
     for (const XCall& x : calls) {
         const int* v = x.v;
         switch (x.kind) {
+            case XCall::copy:
+                XCopyArea(display, from, window, gc, v[0], v[1], static_cast<unsigned>(v[2]),
+                          static_cast<unsigned>(v[3]), v[0], v[1]);
+                break;
             case XCall::foreground:
                 XSetForeground(display, gc, x.pixel);
                 break;
@@ -490,6 +507,88 @@ void BM_DragStepFox(benchmark::State& state) {
     state.counters["constraints"] = static_cast<double>(controller.drawing().constraints().size());
 }
 
+// The first motion of a drag, which paints the backdrop: press, motion,
+// release, with only the motion timed.
+void BM_DragFirstMotionFox(benchmark::State& state) {
+    FoxStage* stage = stageOrSkip(state);
+    if (stage == nullptr) return;
+    FoxCanvasSurface surface(stage->canvas());
+    CaseDrawing drawn(surface, state);
+    orlek::SketchController& controller = drawn.controller;
+    orlek::Point grip;
+    if (!startDrag(state, controller, grip)) return;
+    controller.rightRelease(grip);
+    int step = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        controller.rightButtonPress(grip, 1);
+        XSync(stage->display(), False);
+        grip.x += (step++ % 2 == 0) ? 3 : -3;
+        state.ResumeTiming();
+        controller.motion(grip);
+        XSync(stage->display(), False);
+        state.PauseTiming();
+        controller.rightRelease(grip);
+        XSync(stage->display(), False);
+        state.ResumeTiming();
+    }
+}
+
+// The floor of a step from the backdrop: the copy of the backdrop into the
+// region and the calls the controller made after it, as plain Xlib calls
+// onto the window (the backdrop a pixmap of the window's size).
+void BM_DragStepOverBackdropXlib(benchmark::State& state) {
+    FoxStage* stage = stageOrSkip(state);
+    if (stage == nullptr) return;
+    RecordingSurface surface(true);
+    CaseDrawing drawn(surface, state);
+    orlek::Point grip;
+    if (!startDrag(state, drawn.controller, grip)) return;
+    drawn.controller.motion(grip + orlek::Point{3, 0});  // paints the backdrop
+    surface.calls.clear();
+    surface.copies.clear();
+    drawn.controller.motion(grip);
+    if (surface.copies.empty()) {
+        state.SkipWithError("the step did not come from the backdrop");
+        return;
+    }
+    const std::vector<std::string>& recorded = surface.calls.calls();
+    std::vector<XCall> calls;
+    std::size_t next = 0;
+    for (std::size_t i = 0; i <= recorded.size(); ++i) {
+        for (; next < surface.copies.size() && surface.copies[next].first == i; ++next) {
+            const orlek::PixelBox& a = surface.copies[next].second;
+            XCall copy;
+            copy.kind = XCall::copy;
+            copy.v[0] = static_cast<int>(a.left);
+            copy.v[1] = static_cast<int>(a.top);
+            copy.v[2] = static_cast<int>(a.right - a.left + 1);
+            copy.v[3] = static_cast<int>(a.bottom - a.top + 1);
+            calls.push_back(copy);
+        }
+        if (i < recorded.size()) {
+            const std::vector<XCall> one = toXCalls({recorded[i]});
+            calls.insert(calls.end(), one.begin(), one.end());
+        }
+    }
+    Display* display = stage->display();
+    const Window window = stage->window();
+    const Pixmap backdrop = XCreatePixmap(display, window, canvasWidth, canvasHeight,
+                                          static_cast<unsigned>(DefaultDepth(display, 0)));
+    GC gc = XCreateGC(display, window, 0, nullptr);
+    XSetForeground(display, gc, pixelOf({255, 255, 255}));
+    XFillRectangle(display, backdrop, gc, 0, 0, canvasWidth, canvasHeight);
+    for (auto _ : state) {
+        playXCalls(display, window, gc, calls, backdrop);
+        XSetClipMask(display, gc, None);
+        XSync(display, False);
+    }
+    XFreeGC(display, gc);
+    XFreePixmap(display, backdrop);
+    state.counters["calls"] = static_cast<double>(calls.size());
+    state.counters["copies"] = static_cast<double>(surface.copies.size());
+}
+
 // The drag step's floor, recorded on a canvas that keeps its pixels.
 void BM_DragStepXlib(benchmark::State& state) {
     FoxStage* stage = stageOrSkip(state);
@@ -541,11 +640,25 @@ BENCHMARK(BM_DragStepFox<FoxCanvasSurface>)
     ->Args({1000, 1})
     ->Args({10000, 1})
     ->Args({1000, 0})
+    ->Args({10000, 0})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DragStepXlib)
     ->Args({1000, 1})
     ->Args({10000, 1})
     ->Args({1000, 0})
+    ->Args({10000, 0})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DragStepOverBackdropXlib)
+    ->Args({1000, 1})
+    ->Args({10000, 1})
+    ->Args({1000, 0})
+    ->Args({10000, 0})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DragFirstMotionFox)
+    ->Args({1000, 1})
+    ->Args({10000, 1})
+    ->Args({1000, 0})
+    ->Args({10000, 0})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DragStepFox<ForgetfulSurface>)
     ->Args({1000, 1})
