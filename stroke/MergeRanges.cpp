@@ -29,6 +29,10 @@ constexpr std::size_t tableWorthWalks = 8;
 // of the range had to be visited one by one.
 constexpr std::size_t revisitShare = 8;
 
+// Points visited one by one since the last sort, in lengths of the range,
+// that make sorting again at the current line worth it.
+constexpr std::size_t sortWorthVisits = 2;
+
 // Sorting again this many times in a row gives the run up to walking.
 constexpr std::size_t maximumResorts = 2;
 
@@ -181,17 +185,24 @@ void MergeRanges::latticeSum(std::size_t from, std::size_t to, double m, double 
         lattice_.extend(to);
     } else {
         lattice_.rebuild(from, to, m, drift);
+        groupsSinceSort_ = 0;
     }
     const LatticeRows::Answer answer = lattice_.sum(m, b);
     sum = answer.sum;
     error = answer.error;
     // Many groups near the line: the line has turned away from the slope
     // the groups were made for.
+    groupsSinceSort_ += answer.groups;
     if (answer.groups * revisitShare > to - from) {
         lattice_.rebuild(from, to, m, drift);
+        groupsSinceSort_ = 0;
         ++resorts_;
     } else {
         resorts_ = 0;
+        if (groupsSinceSort_ > sortWorthVisits * (to - from)) {
+            lattice_.rebuild(from, to, m, drift);
+            groupsSinceSort_ = 0;
+        }
     }
 }
 
@@ -237,6 +248,7 @@ void MergeRanges::insert(std::size_t position) {
 
 void MergeRanges::rebuild(std::size_t from, std::size_t to, double m, double b) {
     indexed_ = true;
+    visitedSinceSort_ = 0;
     indexFrom_ = from;
     indexTo_ = to;
     referenceM_ = m;
@@ -325,11 +337,16 @@ void MergeRanges::indexedSum(std::size_t from, std::size_t to, double m, double 
     const auto near = static_cast<double>(visited);
     error = epsilon * (8.0 * scale * static_cast<double>(sided) + 4.0 * scale * near +
                        2.0 * near * nearSum + 4.0 * std::fabs(sum));
+    // Sorted again at the current line when one answer visited too many
+    // points, or all answers since the last sort visited as many as a sort
+    // costs: the line drifts slowly from the reference as the run grows.
+    visitedSinceSort_ += visited;
     if (visited * revisitShare > to - from) {
         rebuild(from, to, m, b);
         ++resorts_;
     } else {
         resorts_ = 0;
+        if (visitedSinceSort_ > sortWorthVisits * (to - from)) rebuild(from, to, m, b);
     }
 }
 

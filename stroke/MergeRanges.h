@@ -117,6 +117,8 @@ class MergeRanges {
     std::size_t runFrom_ = static_cast<std::size_t>(-1);
     std::size_t runWalked_ = 0;  // points walked by the current run's tests
     std::size_t resorts_ = 0;    // in a row, in the current run
+    std::size_t visitedSinceSort_ = 0;
+    std::size_t groupsSinceSort_ = 0;
     // Where sorting by residual leaves too many points near the line, the
     // run goes on with the lattice groups.
     bool runIndexed_ = false;
