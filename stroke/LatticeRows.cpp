@@ -97,7 +97,8 @@ void LatticeRows::rebuild(std::size_t from, std::size_t to, double m, double dri
     minDx_ = std::numeric_limits<std::int64_t>::max();
     maxDx_ = std::numeric_limits<std::int64_t>::min();
     maxAbsDy_ = 0;
-    blocks_.resize(1);
+    if (blocks_.empty()) blocks_.emplace_back();
+    liveBlocks_ = 1;
     Block& all = blocks_.front();
     all.sorted.clear();
     for (std::size_t i = from; i < to; ++i) {
@@ -142,23 +143,24 @@ void LatticeRows::insert(std::size_t position) {
     account(position);
     const std::int64_t dx = points_[position].x - originX_;
     const std::int64_t dy = points_[position].y - originY_;
-    Block single;
-    single.sorted.push_back({slope_.p * dx - slope_.q * dy, dx});
+    // Blocks past the live ones keep their storage for the next points.
+    if (blocks_.size() == liveBlocks_) blocks_.emplace_back();
+    Block& single = blocks_[liveBlocks_++];
+    single.sorted.assign(1, {slope_.p * dx - slope_.q * dy, dx});
     finishBlock(single);
-    blocks_.push_back(std::move(single));
     const auto before = [](const Entry& a, const Entry& b) {
         return a.w != b.w ? a.w < b.w : a.dx < b.dx;
     };
-    while (blocks_.size() >= 2 &&
-           blocks_[blocks_.size() - 2].sorted.size() <= blocks_.back().sorted.size()) {
-        Block& left = blocks_[blocks_.size() - 2];
-        const Block& right = blocks_.back();
+    while (liveBlocks_ >= 2 &&
+           blocks_[liveBlocks_ - 2].sorted.size() <= blocks_[liveBlocks_ - 1].sorted.size()) {
+        Block& left = blocks_[liveBlocks_ - 2];
+        const Block& right = blocks_[liveBlocks_ - 1];
         merged_.sorted.clear();
         std::merge(left.sorted.begin(), left.sorted.end(), right.sorted.begin(), right.sorted.end(),
                    std::back_inserter(merged_.sorted), before);
         std::swap(left.sorted, merged_.sorted);
         finishBlock(left);
-        blocks_.pop_back();
+        --liveBlocks_;
     }
 }
 
@@ -191,7 +193,8 @@ LatticeRows::Answer LatticeRows::sum(double m, double b) const {
     std::size_t sided = 0;
     std::size_t near = 0;
     std::size_t groups = 0;
-    for (const Block& block : blocks_) {
+    for (std::size_t live = 0; live < liveBlocks_; ++live) {
+        const Block& block = blocks_[live];
         const auto& sorted = block.sorted;
         const auto& px = block.prefixX;
         const auto& py = block.prefixY;

@@ -72,7 +72,8 @@ class LatticeRows {
     std::int64_t maxDx_ = 0;
     std::int64_t maxAbsDy_ = 0;
     std::vector<Block> blocks_;  // largest first, sizes distinct powers of two
-    Block merged_;               // scratch of insert
+    std::size_t liveBlocks_ = 0;
+    Block merged_;  // scratch of insert
 };
 
 }  // namespace orlek

@@ -228,21 +228,22 @@ void MergeRanges::insert(std::size_t position) {
     minDx_ = std::min(minDx_, dx);
     maxDx_ = std::max(maxDx_, dx);
     maxAbsDy_ = std::max(maxAbsDy_, std::abs(points_[position].y - originY_));
-    Block single;
-    single.sorted.push_back(residualOf(position));
+    // Blocks past the live ones keep their storage for the next points.
+    if (blocks_.size() == liveBlocks_) blocks_.emplace_back();
+    Block& single = blocks_[liveBlocks_++];
+    single.sorted.assign(1, residualOf(position));
     finishBlock(single);
-    blocks_.push_back(std::move(single));
     const auto byValue = [](const Residual& a, const Residual& b) { return a.value < b.value; };
-    while (blocks_.size() >= 2 &&
-           blocks_[blocks_.size() - 2].sorted.size() <= blocks_.back().sorted.size()) {
-        Block& left = blocks_[blocks_.size() - 2];
-        const Block& right = blocks_.back();
+    while (liveBlocks_ >= 2 &&
+           blocks_[liveBlocks_ - 2].sorted.size() <= blocks_[liveBlocks_ - 1].sorted.size()) {
+        Block& left = blocks_[liveBlocks_ - 2];
+        const Block& right = blocks_[liveBlocks_ - 1];
         merged_.sorted.clear();
         std::merge(left.sorted.begin(), left.sorted.end(), right.sorted.begin(), right.sorted.end(),
                    std::back_inserter(merged_.sorted), byValue);
         std::swap(left.sorted, merged_.sorted);
         finishBlock(left);
-        blocks_.pop_back();
+        --liveBlocks_;
     }
 }
 
@@ -256,7 +257,8 @@ void MergeRanges::rebuild(std::size_t from, std::size_t to, double m, double b) 
     minDx_ = std::numeric_limits<std::int64_t>::max();
     maxDx_ = std::numeric_limits<std::int64_t>::min();
     maxAbsDy_ = 0;
-    blocks_.resize(1);
+    if (blocks_.empty()) blocks_.emplace_back();
+    liveBlocks_ = 1;
     Block& all = blocks_.front();
     all.sorted.clear();
     for (std::size_t i = from; i < to; ++i) {
@@ -308,7 +310,8 @@ void MergeRanges::indexedSum(std::size_t from, std::size_t to, double m, double 
     std::size_t sided = 0;
     double nearSum = 0.0;
     std::size_t visited = 0;
-    for (const Block& block : blocks_) {
+    for (std::size_t live = 0; live < liveBlocks_; ++live) {
+        const Block& block = blocks_[live];
         const auto& sorted = block.sorted;
         const auto lowEnd = static_cast<std::size_t>(
             std::lower_bound(sorted.begin(), sorted.end(), -window,

@@ -112,7 +112,8 @@ class MergeRanges {
     std::int64_t maxDx_ = 0;
     std::int64_t maxAbsDy_ = 0;
     std::vector<Block> blocks_;  // largest first
-    Block merged_;               // scratch of insert
+    std::size_t liveBlocks_ = 0;
+    Block merged_;  // scratch of insert
 
     std::size_t runFrom_ = static_cast<std::size_t>(-1);
     std::size_t runWalked_ = 0;  // points walked by the current run's tests
