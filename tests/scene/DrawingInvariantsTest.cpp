@@ -90,6 +90,14 @@ TEST(DrawingInvariants, ReportsEachKindOfFault) {
              d.scene.registerConstraint(std::make_unique<ParallelConstraint>(d.a, d.a));
          },
          "constraint #7 (kind 2) relates a line to itself"},
+        {"relation of a line with itself listed once",
+         [](Sample& d) {
+             Constraint* self =
+                 d.scene.registerConstraint(std::make_unique<ParallelConstraint>(d.a, d.a));
+             d.a->removeConstraint(self);
+             d.a->addConstraint(self);
+         },
+         "constraint #7 (kind 2) is listed 1 times by its line #1 (line A), expected 2"},
         {"bad connection code",
          [](Sample& d) {
              d.scene.registerConstraint(std::make_unique<ConnectionConstraint>(d.a, d.c, 9));
