@@ -175,7 +175,7 @@ void DragRepaint::paintBackdrop(Painter& painter, const Drawing& drawing, bool m
     }
 }
 
-std::vector<PixelBox> DragRepaint::cells(const PixelBox& area) const {
+std::vector<PixelBox> DragRepaint::cells(const PixelBox& area, bool markers) const {
     // Every pixel of the area that the moving set draws lies in these cells.
     std::vector<Cell> cells;
 
@@ -183,7 +183,8 @@ std::vector<PixelBox> DragRepaint::cells(const PixelBox& area) const {
         addSegmentCells(line->p1(), line->p2(), inkReach(*line), area, cells);
         if (!line->label().empty()) addBoxCells(SpatialIndex::footprintBox(*line), area, cells);
     }
-    for (const Constraint* joint : joints_) {
+    // Hidden markers draw nothing.
+    for (const Constraint* joint : markers ? joints_ : std::vector<Constraint*>{}) {
         addBoxCells(SpatialIndex::footprintBox(*joint), area, cells);
     }
     std::sort(cells.begin(), cells.end());
@@ -209,7 +210,7 @@ void DragRepaint::paintStep(Painter& painter, const Drawing& drawing, bool marke
         jointBoxes.push_back(SpatialIndex::footprintBox(*joint));
     for (const Line* line : all.lines) lineBoxes.push_back(SpatialIndex::footprintBox(*line));
     Layers inCell;
-    for (const PixelBox& cell : cells(area)) {
+    for (const PixelBox& cell : cells(area, markers)) {
         const PixelBox shown = cell.intersectedWith(area);
         if (shown.empty()) continue;
         inCell.joints.clear();

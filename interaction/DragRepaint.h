@@ -55,9 +55,10 @@ class TouchWatch final : public FootprintListener {
 // second time is painted afresh from white instead.
 class DragRepaint {
   public:
-    // Pixels on a side of a cell: small enough that a cell holds few other
-    // lines, large enough that a line spans few cells.
-    static constexpr std::int64_t cellSize = 16;
+    // Pixels on a side of a cell. A line crossing several cells is drawn in
+    // each: at 10,000 lines a step made fewer calls with 32 than with 8 or
+    // 16, and about as few as with 64.
+    static constexpr std::int64_t cellSize = 32;
 
     // The moving set: the lines and the joints on them. Empty: no backdrop.
     void setMoving(const std::vector<Line*>& lines);
@@ -75,8 +76,9 @@ class DragRepaint {
                    const PixelBox& area) const;
 
   private:
-    // The cells (as their boxes) of the area that the moving set may draw in now.
-    std::vector<PixelBox> cells(const PixelBox& area) const;
+    // The cells (as their boxes) of the area that the moving set may draw in
+    // now; its joints only when markers are shown.
+    std::vector<PixelBox> cells(const PixelBox& area, bool markers) const;
     // What a cell holds, in paint order.
     struct Layers {
         std::vector<Constraint*> joints;
