@@ -8,8 +8,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <limits>
+
+#include "stroke/SortedBlocks.h"
 
 namespace orlek {
 
@@ -143,25 +144,11 @@ void LatticeRows::insert(std::size_t position) {
     account(position);
     const std::int64_t dx = points_[position].x - originX_;
     const std::int64_t dy = points_[position].y - originY_;
-    // Blocks past the live ones keep their storage for the next points.
-    if (blocks_.size() == liveBlocks_) blocks_.emplace_back();
-    Block& single = blocks_[liveBlocks_++];
-    single.sorted.assign(1, {slope_.p * dx - slope_.q * dy, dx});
-    finishBlock(single);
     const auto before = [](const Entry& a, const Entry& b) {
         return a.w != b.w ? a.w < b.w : a.dx < b.dx;
     };
-    while (liveBlocks_ >= 2 &&
-           blocks_[liveBlocks_ - 2].sorted.size() <= blocks_[liveBlocks_ - 1].sorted.size()) {
-        Block& left = blocks_[liveBlocks_ - 2];
-        const Block& right = blocks_[liveBlocks_ - 1];
-        merged_.sorted.clear();
-        std::merge(left.sorted.begin(), left.sorted.end(), right.sorted.begin(), right.sorted.end(),
-                   std::back_inserter(merged_.sorted), before);
-        std::swap(left.sorted, merged_.sorted);
-        finishBlock(left);
-        --liveBlocks_;
-    }
+    insertIntoSortedBlocks(blocks_, liveBlocks_, merged_, Entry{slope_.p * dx - slope_.q * dy, dx},
+                           before, [this](Block& block) { finishBlock(block); });
 }
 
 double LatticeRows::scale(double m, double b) const {

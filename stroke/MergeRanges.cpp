@@ -10,10 +10,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <limits>
 #include <sstream>
 #include <tuple>
+
+#include "stroke/SortedBlocks.h"
 
 namespace orlek {
 
@@ -228,23 +229,9 @@ void MergeRanges::insert(std::size_t position) {
     minDx_ = std::min(minDx_, dx);
     maxDx_ = std::max(maxDx_, dx);
     maxAbsDy_ = std::max(maxAbsDy_, std::abs(points_[position].y - originY_));
-    // Blocks past the live ones keep their storage for the next points.
-    if (blocks_.size() == liveBlocks_) blocks_.emplace_back();
-    Block& single = blocks_[liveBlocks_++];
-    single.sorted.assign(1, residualOf(position));
-    finishBlock(single);
     const auto byValue = [](const Residual& a, const Residual& b) { return a.value < b.value; };
-    while (liveBlocks_ >= 2 &&
-           blocks_[liveBlocks_ - 2].sorted.size() <= blocks_[liveBlocks_ - 1].sorted.size()) {
-        Block& left = blocks_[liveBlocks_ - 2];
-        const Block& right = blocks_[liveBlocks_ - 1];
-        merged_.sorted.clear();
-        std::merge(left.sorted.begin(), left.sorted.end(), right.sorted.begin(), right.sorted.end(),
-                   std::back_inserter(merged_.sorted), byValue);
-        std::swap(left.sorted, merged_.sorted);
-        finishBlock(left);
-        --liveBlocks_;
-    }
+    insertIntoSortedBlocks(blocks_, liveBlocks_, merged_, residualOf(position), byValue,
+                           [this](Block& block) { finishBlock(block); });
 }
 
 void MergeRanges::rebuild(std::size_t from, std::size_t to, double m, double b) {
