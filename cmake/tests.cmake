@@ -87,3 +87,10 @@ foreach(script ${ORLEK_SCRIPT_TESTS})
     set_tests_properties(${test} PROPERTIES LABELS script TIMEOUT 600)
   endif()
 endforeach()
+# In the plain build the X tests run beside the long fuzz run, which hides
+# the monkey's 5000 events; the sanitized build has no such run to hide
+# them behind, and keeps the run short with 3000.
+if(ORLEK_SANITIZE AND TEST script_x_monkey)
+  set_tests_properties(script_x_monkey PROPERTIES ENVIRONMENT
+                       "ORLEK_MONKEY_EVENTS=3000;ORLEK_MONKEY_SECONDS=240")
+endif()
