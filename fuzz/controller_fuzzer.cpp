@@ -4,6 +4,14 @@
 // refined mode, relation switches), undo, redo and repaints.
 // The invariants are checked whenever the drawing gained or lost objects or
 // took serial ids, every 32 events and at the end.
+//
+// Drawing is bounded (StrokeBudget.h): a stroke covers at most 12 lines'
+// worth of pixels at the split tolerance in force (60 pixels at 0 to 240 at
+// 10), an input 600 pixels in all; further motions while drawing leave the
+// pen where it is, and every other event still plays. Inputs then take about
+// a millisecond with the sanitizers instead of ten, with drawings of tens of
+// lines rather than hundreds. Set ORLEK_FUZZ_LONG_STROKES for a campaign on
+// long strokes: 2000 pixels a stroke, 20000 an input.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
@@ -11,6 +19,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "StrokeBudget.h"
 #include "geometry/ConnectionConstraint.h"
 #include "geometry/Measures.h"
 #include "interaction/ControllerEvent.h"
@@ -24,18 +33,7 @@ namespace {
 using orlek::ControllerEvent;
 using orlek::Point;
 
-// A motion while drawing records one pixel per pixel moved, and the lines of
-// one stroke are related pairwise, so the time of a release grows with the
-// square of the stroke's length (a 1300-pixel zigzag at split tolerance 0
-// gives 256 lines and 3*10^4 relations, every check of the drawing walks
-// them all). Far motions while drawing are shortened: most inputs then take
-// well under a millisecond, but a 400-pixel zigzag at split tolerance 0 or 1
-// still gives 40 to 100 lines and 1,300 to 5,800 relations, a tenth of a
-// second to a second with the sanitizers, and such inputs take most of a
-// run's time. ORLEK_FUZZ_LONG_STROKES lifts the bound for a run that looks
-// at long strokes.
-std::uint64_t strokePixelBudget = 400;
-std::uint64_t inputPixelBudget = 2000;
+orlek::fuzz::StrokeBudget budget;
 constexpr std::size_t eventsPerCheck = 32;
 
 // What a change of the drawing's structure alters; the full check walks every
@@ -155,10 +153,7 @@ ControllerEvent nextEvent(FuzzedDataProvider& in, orlek::SketchController& contr
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    if (std::getenv("ORLEK_FUZZ_LONG_STROKES") != nullptr) {
-        strokePixelBudget = 2000;
-        inputPixelBudget = 20000;
-    }
+    budget = orlek::fuzz::StrokeBudget::fromEnvironment();
     return 0;
 }
 
@@ -181,12 +176,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             (event.kind == ControllerEvent::motion || event.kind == ControllerEvent::leftRelease)) {
             const Point from = controller.pen().currentPoint;
             const std::uint64_t run = orlek::chebyshevDistance(from, event.point);
-            if (strokePixels + run > strokePixelBudget || inputPixels + run > inputPixelBudget) {
+            if (!budget.allows(strokePixels + run, inputPixels + run,
+                               controller.parameters().splitTolerance)) {
                 event.point = from;
             } else {
                 strokePixels += run;
                 inputPixels += run;
             }
+        }
+        // A tolerance lowered mid-stroke would cut the stroke into more lines.
+        if (drawing && event.kind == ControllerEvent::tune) {
+            budget.fitSplit(event.split, strokePixels);
         }
         history.push_back(event);
         applyEvent(controller, event);

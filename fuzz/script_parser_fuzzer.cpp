@@ -1,14 +1,18 @@
 // The replay tool's script parser on arbitrary bytes. A script that parses
 // is also played through a replay session, with the drawing's invariants
 // checked whenever its objects change, every 32 events and at the end, and
-// written out as SVG and JSON.
+// written out as SVG and JSON. Drawing is bounded as in the controller
+// fuzzer (StrokeBudget.h), with 400 pixels an input; set
+// ORLEK_FUZZ_LONG_STROKES for a campaign on long strokes.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 
+#include "StrokeBudget.h"
 #include "geometry/Measures.h"
 #include "interaction/ControllerInvariants.h"
 #include "replay/ReplaySession.h"
@@ -20,13 +24,12 @@ namespace {
 
 using orlek::ScriptEvent;
 
-// Far motions while drawing record one pixel per pixel moved, and the lines
-// of one stroke are related pairwise: past these many stroke pixels (per
-// stroke, per input) the rest of a script is not played, so that an input
-// takes about a millisecond. ORLEK_FUZZ_LONG_STROKES lifts the bound for a
-// run that looks at long strokes.
-std::uint64_t strokePixelBudget = 400;
-std::uint64_t inputPixelBudget = 2000;
+// Past a stroke's budget (by the split tolerance in force) motions while
+// drawing keep the pen where it is and the script goes on; past the input's
+// budget the rest of the script is not played. Scripts spend more of their
+// time than the controller fuzzer's inputs on releases, repaints and the
+// written documents, hence the smaller input budget.
+orlek::fuzz::StrokeBudget budget;
 constexpr std::size_t eventsPerCheck = 32;
 
 // What a change of the drawing's objects alters; the full check walks every
@@ -92,18 +95,26 @@ void play(const orlek::Script& script) {
     std::size_t played = 0;
     Shape checked;
     for (const ScriptEvent& event : script.events) {
-        if (controller.pen().mode != orlek::PenState::Mode::drawing) strokePixels = 0;
-        const bool extendsStroke =
-            controller.pen().mode == orlek::PenState::Mode::drawing &&
-            (event.kind == ScriptEvent::Kind::motion || event.kind == ScriptEvent::Kind::release);
-        if (extendsStroke) {
-            const std::uint64_t run =
-                orlek::chebyshevDistance(controller.pen().currentPoint, event.point);
+        const bool drawing = controller.pen().mode == orlek::PenState::Mode::drawing;
+        if (!drawing) strokePixels = 0;
+        const bool extendsStroke = drawing && (event.kind == ScriptEvent::Kind::motion ||
+                                               event.kind == ScriptEvent::Kind::release);
+        const std::uint64_t run =
+            extendsStroke ? orlek::chebyshevDistance(controller.pen().currentPoint, event.point)
+                          : 0;
+        if (inputPixels + run > budget.inputPixels) break;
+        if (strokePixels + run > budget.strokePixels(controller.parameters().splitTolerance)) {
+            ScriptEvent held = event;
+            held.point = controller.pen().currentPoint;
+            session.play(held);
+        } else {
             strokePixels += run;
             inputPixels += run;
-            if (strokePixels > strokePixelBudget || inputPixels > inputPixelBudget) break;
+            session.play(event);
         }
-        session.play(event);
+        if (controller.pen().mode == orlek::PenState::Mode::drawing) {
+            budget.fitSplit(controller.parameters().splitTolerance, strokePixels);
+        }
         const Shape now = shapeOf(controller.drawing());
         if (now == checked && ++played % eventsPerCheck != 0) continue;
         checked = now;
@@ -113,13 +124,23 @@ void play(const orlek::Script& script) {
     if (session.svg().empty() || session.json().empty()) fail("empty output", 0);
 }
 
+// Counted with memchr: a loop here would trace every byte's comparison.
+std::size_t linesIn(std::string_view text) {
+    std::size_t lines = 1;
+    for (const char *at = text.data(), *end = text.data() + text.size();
+         (at = static_cast<const char*>(
+              std::memchr(at, '\n', static_cast<std::size_t>(end - at)))) != nullptr;
+         ++at) {
+        ++lines;
+    }
+    return lines;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    if (std::getenv("ORLEK_FUZZ_LONG_STROKES") != nullptr) {
-        strokePixelBudget = 2000;
-        inputPixelBudget = 20000;
-    }
+    budget = orlek::fuzz::StrokeBudget::fromEnvironment();
+    if (!budget.longStrokes) budget.inputPixels = 400;
     return 0;
 }
 
@@ -127,8 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static orlek::TraceSilencer silence;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const orlek::ParseResult result = orlek::parseScript(text);
-    const std::size_t lineCount =
-        static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+    const std::size_t lineCount = linesIn(text);
 
     if (!result.ok()) {
         const orlek::ScriptError& error = *result.error;

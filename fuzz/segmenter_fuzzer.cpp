@@ -1,6 +1,8 @@
 // The segmenter on arbitrary strokes: any coordinates, repeated pixels, long
 // runs, and every tolerance the tuner's sliders can set. Each input holds one
-// or more strokes segmented by one segmenter, as in the program.
+// or more strokes segmented by one segmenter, as in the program. An input
+// has 300 pixels, 150 at split tolerance 0 (see pointBudget); set
+// ORLEK_FUZZ_LONG_STROKES for a campaign on long strokes.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -24,11 +26,16 @@ using orlek::Point;
 using orlek::Stroke;
 
 // Pixels per input. Strokes are built from pointer motions whose pixel runs
-// grow with the distance moved, and an input's time with its pixels: 2500
-// keep an input near a millisecond (10000 made it eight), enough for several
-// hundred pieces; ORLEK_FUZZ_LONG_STROKES restores 10000 for a run that looks
-// at long strokes.
-std::uint32_t pointBudget = 1000;
+// grow with the distance moved, and an input's time with its pixels, the
+// more so at split tolerance 0, where the stroke falls into the most pieces
+// and merging them again takes most of the time: with the sanitizers a
+// thousand pixels took 12 ms on average and up to a tenth of a second. 300
+// pixels, 150 at tolerance 0, keep inputs near a millisecond and still reach
+// the merge ranges' indices and lattice groups; the hulls that the cut at
+// tolerance 0 builds from 512 pixels on are left to ORLEK_FUZZ_LONG_STROKES,
+// which gives every input 10000 pixels.
+std::uint32_t pointBudget = 300;
+std::uint32_t pointBudgetAtZeroSplit = 150;
 
 [[noreturn]] void fail(const char* what, const Stroke& stroke) {
     std::fprintf(stderr, "segmenter fault: %s (stroke of %u points, box %d,%d..%d,%d)\n", what,
@@ -87,7 +94,10 @@ Point anyPoint(FuzzedDataProvider& in) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    if (std::getenv("ORLEK_FUZZ_LONG_STROKES") != nullptr) pointBudget = 10000;
+    if (std::getenv("ORLEK_FUZZ_LONG_STROKES") != nullptr) {
+        pointBudget = 10000;
+        pointBudgetAtZeroSplit = 10000;
+    }
     return 0;
 }
 
@@ -102,11 +112,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     parameters.splitTolerance = static_cast<float>(in.ConsumeIntegralInRange(0, 10));
     parameters.mergeTolerance = static_cast<float>(in.ConsumeIntegralInRange(0, 5));
     orlek::StrokeSegmenter segmenter(parameters);
+    const std::uint32_t budget =
+        parameters.splitTolerance > 0.0f ? pointBudget : pointBudgetAtZeroSplit;
 
     auto stroke = std::make_unique<Stroke>();
     Point pen{in.ConsumeIntegralInRange(0, 800), in.ConsumeIntegralInRange(0, 600)};
     std::uint32_t used = 0;
-    while (in.remaining_bytes() > 0 && used < pointBudget) {
+    while (in.remaining_bytes() > 0 && used < budget) {
         const std::uint32_t before = stroke->count();
         switch (in.ConsumeIntegralInRange(0, 9)) {
             case 0:
@@ -122,7 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             case 4: {  // a long motion, anywhere an X event can point
                 const Point to{in.ConsumeIntegral<std::int16_t>(),
                                in.ConsumeIntegral<std::int16_t>()};
-                if (std::uint64_t{used} + orlek::chebyshevDistance(pen, to) > pointBudget) break;
+                if (std::uint64_t{used} + orlek::chebyshevDistance(pen, to) > budget) break;
                 stroke->appendSegment(pen, to);
                 pen = to;
                 break;
