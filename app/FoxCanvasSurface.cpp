@@ -99,9 +99,9 @@ std::unique_ptr<orlek::Painter> FoxCanvasSurface::openPainter(const orlek::Pixel
     return openArea(area, nullptr);
 }
 
-std::unique_ptr<orlek::Painter> FoxCanvasSurface::openBackdropPainter() {
+void FoxCanvasSurface::copyCanvasToBackdrop() {
     FX::FXImage* image = buffer();
-    if (image == nullptr) return std::make_unique<orlek::NullPainter>();
+    if (image == nullptr) return;
     if (!backdrop_) {
         backdrop_ = std::make_unique<FX::FXImage>(canvas_->getApp(), nullptr, 0, image->getWidth(),
                                                   image->getHeight());
@@ -110,6 +110,13 @@ std::unique_ptr<orlek::Painter> FoxCanvasSurface::openBackdropPainter() {
                backdrop_->getHeight() != image->getHeight()) {
         backdrop_->resize(image->getWidth(), image->getHeight());
     }
+    FX::FXDCWindow dc(backdrop_.get());
+    dc.drawArea(image, 0, 0, image->getWidth(), image->getHeight(), 0, 0);
+}
+
+std::unique_ptr<orlek::Painter> FoxCanvasSurface::openBackdropPainter(const orlek::PixelBox& area) {
+    static_cast<void>(area);
+    if (!backdrop_) return std::make_unique<orlek::NullPainter>();
     return std::make_unique<ImagePainter>(backdrop_.get(), canvas_->getApp());
 }
 

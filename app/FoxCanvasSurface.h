@@ -23,7 +23,8 @@ class FoxCanvasSurface : public orlek::CanvasSurface {
     bool keepsPixels() const override;
     // A second image of the canvas's size, on the server like the first.
     bool hasBackdrop() const override { return true; }
-    std::unique_ptr<orlek::Painter> openBackdropPainter() override;
+    void copyCanvasToBackdrop() override;
+    std::unique_ptr<orlek::Painter> openBackdropPainter(const orlek::PixelBox& area) override;
     std::unique_ptr<orlek::Painter> openPainterOverBackdrop(const orlek::PixelBox& area) override;
     int width() const override { return canvas_->getWidth(); }
     int height() const override { return canvas_->getHeight(); }

@@ -31,8 +31,13 @@ class CanvasSurface {
     // it and draws only the moving things and what lies over them. A canvas
     // without one (the default) gets plain repaints.
     virtual bool hasBackdrop() const { return false; }
-    // A painter for the whole backdrop; nothing is shown.
-    virtual std::unique_ptr<Painter> openBackdropPainter() {
+    // The backdrop takes the pixels the canvas holds now, so that a drag
+    // repaints on it only what differs without the things it moves.
+    virtual void copyCanvasToBackdrop() {}
+    // A painter for `area` of the backdrop (within the canvas); the caller
+    // clips to it. Nothing is shown.
+    virtual std::unique_ptr<Painter> openBackdropPainter(const PixelBox& area) {
+        static_cast<void>(area);
         return std::make_unique<NullPainter>();
     }
     // As openPainter(area), but the area first takes the backdrop's pixels.

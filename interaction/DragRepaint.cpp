@@ -161,18 +161,28 @@ void DragRepaint::clear() {
     joints_.clear();
 }
 
-void DragRepaint::paintBackdrop(Painter& painter, const Drawing& drawing, bool markers, int width,
-                                int height) const {
+void DragRepaint::addFootprints(RepaintRegion& region, bool markers) const {
+    for (const Line* line : lines_) region.add(SpatialIndex::footprintBox(*line));
+    if (!markers) return;
+    for (const Constraint* joint : joints_) region.add(SpatialIndex::footprintBox(*joint));
+}
+
+void DragRepaint::paintBackdrop(Painter& painter, const Drawing& drawing, bool markers,
+                                const PixelBox& box) const {
+    clip(painter, box);
     painter.setForeground(colors::white);
-    painter.fillRectangle(0, 0, width, height);
+    painter.fillRectangle(static_cast<int>(box.left), static_cast<int>(box.top),
+                          static_cast<int>(box.right - box.left + 1),
+                          static_cast<int>(box.bottom - box.top + 1));
     if (markers) {
-        for (Constraint* constraint : drawing.joints()) {
+        for (Constraint* constraint : drawing.jointsIn(box)) {
             if (!moves(constraint)) constraint->draw(painter);
         }
     }
-    for (Line* line : drawing.lines()) {
+    for (Line* line : drawing.linesIn(box)) {
         if (!moves(line)) line->draw(painter);
     }
+    painter.clearClipRectangle();
 }
 
 std::vector<PixelBox> DragRepaint::cells(const PixelBox& area, bool markers) const {

@@ -67,9 +67,14 @@ class DragRepaint {
     bool moves(const GraphicObject* object) const { return moving_.contains(object); }
     const std::vector<Constraint*>& joints() const { return joints_; }
 
-    // The backdrop: a full repaint of everything but the moving set.
-    void paintBackdrop(Painter& painter, const Drawing& drawing, bool markers, int width,
-                       int height) const;
+    // The backdrop starts as a copy of the canvas, which shows everything;
+    // the moving set draws only within its footprints (added here) and the
+    // region that changed since the canvas was painted. Those boxes are then
+    // repainted without the moving set.
+    void addFootprints(RepaintRegion& region, bool markers) const;
+    // Everything but the moving set in `box` (within the canvas), clipped to it.
+    void paintBackdrop(Painter& painter, const Drawing& drawing, bool markers,
+                       const PixelBox& box) const;
     // One step in `area` (within the canvas), on a painter whose area holds
     // the backdrop.
     void paintStep(Painter& painter, const Drawing& drawing, bool markers,

@@ -382,10 +382,16 @@ bool SketchController::makeBackdrop() {
     }
     // Painting the rest must leave it as it is.
     watch_.start();
-    {
-        const std::unique_ptr<Painter> painter = canvas_.openBackdropPainter();
-        dragRepaint_.paintBackdrop(*painter, drawing_, showConstraints_, canvas_.width(),
-                                   canvas_.height());
+    RepaintRegion differs;
+    for (const PixelBox& box : changed_.boxes()) differs.add(box);
+    dragRepaint_.addFootprints(differs, showConstraints_);
+    canvas_.copyCanvasToBackdrop();
+    const PixelBox canvasBox{0, 0, canvas_.width() - 1, canvas_.height() - 1};
+    for (const PixelBox& box : differs.boxes()) {
+        const PixelBox shown = box.intersectedWith(canvasBox);
+        if (shown.empty()) continue;
+        const std::unique_ptr<Painter> painter = canvas_.openBackdropPainter(shown);
+        dragRepaint_.paintBackdrop(*painter, drawing_, showConstraints_, shown);
     }
     watch_.stop();
     if (!watch_.touched().empty() || watch_.touchedWholesale()) return false;

@@ -517,17 +517,24 @@ void BM_DragFirstMotionFox(benchmark::State& state) {
     orlek::SketchController& controller = drawn.controller;
     orlek::Point grip;
     if (!startDrag(state, controller, grip)) return;
+    const orlek::Line* line = controller.pen().draggedLine;
     controller.rightRelease(grip);
-    int step = 0;
+    const orlek::TraceSilencer quiet;
     for (auto _ : state) {
         state.PauseTiming();
+        // Each drag ends with the line back in its place, where a press
+        // picks it again (a few pixels off, an older line may lie nearer).
         controller.rightButtonPress(grip, 1);
         XSync(stage->display(), False);
-        grip.x += (step++ % 2 == 0) ? 3 : -3;
+        if (controller.pen().draggedLine != line || controller.pen().draggedEnd != 0) {
+            state.SkipWithError("the press did not pick the line again");
+            break;
+        }
         state.ResumeTiming();
-        controller.motion(grip);
+        controller.motion(grip + orlek::Point{3, 0});
         XSync(stage->display(), False);
         state.PauseTiming();
+        controller.motion(grip);
         controller.rightRelease(grip);
         XSync(stage->display(), False);
         state.ResumeTiming();

@@ -21,6 +21,7 @@
 #include "geometry/ConnectionConstraint.h"
 #include "graphics/RecordingPainter.h"
 #include "interaction/ControllerEvent.h"
+#include "interaction/DragRepaint.h"
 #include "interaction/HeadlessCanvas.h"
 #include "interaction/RepaintRegion.h"
 #include "interaction/SketchController.h"
@@ -70,16 +71,23 @@ class RasterCanvas : public CanvasSurface {
         EXPECT_GE(area.top, 0);
         EXPECT_LT(area.right, width_);
         EXPECT_LT(area.bottom, height_);
-        return std::make_unique<AreaPainter>(*this, area);
+        return std::make_unique<AreaPainter>(*this, canvas_, area);
     }
     bool keepsPixels() const override { return keeps_; }
     bool hasBackdrop() const override { return backdrop_; }
-    std::unique_ptr<Painter> openBackdropPainter() override {
+    void copyCanvasToBackdrop() override {
         EXPECT_TRUE(backdrop_);
         ++backdropPaints;
-        return std::make_unique<CairoPainter>(
-            backdropImage_.context,
-            CairoPainter::Box{0.0, 0.0, static_cast<double>(width_), static_cast<double>(height_)});
+        backdropImage_.copy(canvas_, {0, 0, width_ - 1, height_ - 1});
+    }
+    std::unique_ptr<Painter> openBackdropPainter(const PixelBox& area) override {
+        EXPECT_TRUE(backdrop_);
+        EXPECT_FALSE(area.empty());
+        EXPECT_GE(area.left, 0);
+        EXPECT_GE(area.top, 0);
+        EXPECT_LT(area.right, width_);
+        EXPECT_LT(area.bottom, height_);
+        return std::make_unique<AreaPainter>(*this, backdropImage_, area);
     }
     std::unique_ptr<Painter> openPainterOverBackdrop(const PixelBox& area) override {
         EXPECT_TRUE(backdrop_);
@@ -95,6 +103,7 @@ class RasterCanvas : public CanvasSurface {
     int height() const override { return height_; }
 
     std::vector<std::uint32_t> pixels() const { return canvas_.pixels(); }
+    std::vector<std::uint32_t> backdropPixels() const { return backdropImage_.pixels(); }
     bool samePixels(const RasterCanvas& other) const { return canvas_.same(other.canvas_); }
 
     int fullPaints = 0;
@@ -157,18 +166,20 @@ class RasterCanvas : public CanvasSurface {
         cairo_t* context;
     };
 
+    // Paints the area of `target` (the canvas or the backdrop).
     class AreaPainter : public CairoPainter {
       public:
-        AreaPainter(RasterCanvas& canvas, const PixelBox& area)
+        AreaPainter(RasterCanvas& canvas, Image& target, const PixelBox& area)
             : CairoPainter(canvas.scratch_.context,
                            Box{0.0, 0.0, static_cast<double>(canvas.width_),
                                static_cast<double>(canvas.height_)}),
               canvas_(canvas),
+              target_(target),
               area_(area) {
             // A stroke piece draws over what is there; a repaint fills its area first.
-            canvas_.scratch_.copy(canvas_.canvas_, area_);
+            canvas_.scratch_.copy(target_, area_);
         }
-        ~AreaPainter() override { canvas_.canvas_.copy(canvas_.scratch_, area_); }
+        ~AreaPainter() override { target_.copy(canvas_.scratch_, area_); }
         AreaPainter(const AreaPainter&) = delete;
         AreaPainter& operator=(const AreaPainter&) = delete;
 
@@ -181,6 +192,7 @@ class RasterCanvas : public CanvasSurface {
 
       private:
         RasterCanvas& canvas_;
+        Image& target_;
         PixelBox area_;
         PixelBox clipped_;
     };
@@ -567,10 +579,17 @@ class BackdropCase {
         ASSERT_EQ(firstDifference(partialCanvas_.pixels(), fullCanvas_.pixels(), canvasWidth), "")
             << describeEvent(e);
     }
+    // After the first motion, the backdrop (made from the canvas) must be
+    // what painting everything but the lines that moved gives.
     void drag(Point from, Point by, int steps) {
         event(ControllerEvent::rightPress, from);
+        std::vector<std::pair<Point, Point>> before;
+        for (const Line* line : partial_.drawing().lines())
+            before.emplace_back(line->p1(), line->p2());
+        const int backdrops = partialCanvas_.backdropPaints;
         for (int i = 1; i <= steps; ++i) {
             event(ControllerEvent::motion, from + Point{by.x * i / steps, by.y * i / steps});
+            if (i == 1 && partialCanvas_.backdropPaints > backdrops) backdropLeavesOut(before);
         }
         event(ControllerEvent::rightRelease, from + by);
     }
@@ -583,6 +602,34 @@ class BackdropCase {
     }
 
   private:
+    void backdropLeavesOut(const std::vector<std::pair<Point, Point>>& before) {
+        std::vector<Line*> moved;
+        std::size_t i = 0;
+        for (Line* line : partial_.drawing().lines()) {
+            if (i < before.size() && before[i] != std::make_pair(line->p1(), line->p2())) {
+                moved.push_back(line);
+            }
+            ++i;
+        }
+        ASSERT_FALSE(moved.empty());
+        DragRepaint without;
+        without.setMoving(moved);
+        RasterCanvas fresh(canvasWidth, canvasHeight, false, false, true);
+        {
+            const std::unique_ptr<Painter> painter = fresh.openPainter();
+            without.paintBackdrop(*painter, partial_.drawing(), partial_.constraintsShown(),
+                                  {0, 0, canvasWidth - 1, canvasHeight - 1});
+        }
+        ++backdropsChecked_;
+        EXPECT_EQ(firstDifference(partialCanvas_.backdropPixels(), fresh.pixels(), canvasWidth), "")
+            << "the backdrop";
+    }
+
+  public:
+    int backdropsChecked() const { return backdropsChecked_; }
+
+  private:
+    int backdropsChecked_ = 0;
     const TraceSilencer quiet_;
     RasterCanvas partialCanvas_;
     RasterCanvas fullCanvas_;
@@ -621,6 +668,24 @@ TEST(PartialRepaint, ADraggedJointUnderNewerLinesEqualsAFullRepaint) {
     c.event(ControllerEvent::hideConstraints);
     c.drag(c.middleOf(1), {40, -20}, 6);
     EXPECT_GT(c.stepsOverBackdrop(), 15);
+}
+
+TEST(PartialRepaint, AnEndDraggedAwayFromAJointAtTheOtherEndEqualsAFullRepaint) {
+    BackdropCase c;
+    // A corner: its joint stays where it is while the free end moves, and
+    // its marker reaches past the line's own footprint.
+    c.event(ControllerEvent::leftPress, {80, 200});
+    for (Point p : {Point{130, 200}, Point{200, 200}, Point{200, 160}, Point{200, 90}}) {
+        c.event(ControllerEvent::motion, p);
+    }
+    c.event(ControllerEvent::leftRelease, {200, 90});
+    c.line({60, 190}, {230, 215});  // newer, under the joint's marker
+    c.drag({80, 200}, {-30, 40}, 8);
+    c.drag({200, 90}, {60, -30}, 8);
+    c.event(ControllerEvent::hideConstraints);
+    c.drag({50, 240}, {20, 20}, 5);
+    EXPECT_GE(c.backdropsChecked(), 2);
+    EXPECT_GT(c.stepsOverBackdrop(), 12);
 }
 
 // ---- the region ------------------------------------------------------------------
