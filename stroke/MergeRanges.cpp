@@ -9,9 +9,10 @@
 #include "stroke/MergeRanges.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdio>
 #include <limits>
-#include <sstream>
 #include <tuple>
 
 #include "stroke/SortedBlocks.h"
@@ -39,10 +40,12 @@ constexpr std::size_t maximumResorts = 2;
 
 constexpr double epsilon = std::numeric_limits<double>::epsilon();
 
-std::string printed(double value) {
-    std::ostringstream text;
-    text << value;
-    return text.str();
+// A value as a stream prints it by default (six significant digits, %g),
+// without the stream and its allocation.
+std::array<char, 32> printed(double value) {
+    std::array<char, 32> text{};
+    std::snprintf(text.data(), text.size(), "%g", value);
+    return text;
 }
 
 bool occursBefore(const auto& a, const auto& b) {
