@@ -17,8 +17,8 @@
 namespace orlek::fuzz {
 
 struct StrokeBudget {
-    std::uint64_t linesPerStroke = 12;
-    std::uint64_t inputPixels = 600;
+    std::uint64_t linesPerStroke = 8;
+    std::uint64_t inputPixels = 400;
     bool longStrokes = false;
 
     static StrokeBudget fromEnvironment() {

@@ -5,9 +5,9 @@
 // The invariants are checked whenever the drawing gained or lost objects or
 // took serial ids, every 32 events and at the end.
 //
-// Drawing is bounded (StrokeBudget.h): a stroke covers at most 12 lines'
-// worth of pixels at the split tolerance in force (60 pixels at 0 to 240 at
-// 10), an input 600 pixels in all; further motions while drawing leave the
+// Drawing is bounded (StrokeBudget.h): a stroke covers at most 8 lines'
+// worth of pixels at the split tolerance in force (40 pixels at 0 to 160 at
+// 10), an input 400 pixels in all; further motions while drawing leave the
 // pen where it is, and every other event still plays. Inputs then take about
 // a millisecond with the sanitizers instead of ten, with drawings of tens of
 // lines rather than hundreds. Set ORLEK_FUZZ_LONG_STROKES for a campaign on

@@ -2,8 +2,8 @@
 // is also played through a replay session, with the drawing's invariants
 // checked whenever its objects change, every 32 events and at the end, and
 // written out as SVG and JSON. Drawing is bounded as in the controller
-// fuzzer (StrokeBudget.h), with 400 pixels an input; set
-// ORLEK_FUZZ_LONG_STROKES for a campaign on long strokes.
+// fuzzer (StrokeBudget.h), with 12 lines a stroke and 400 pixels an input;
+// set ORLEK_FUZZ_LONG_STROKES for a campaign on long strokes.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -26,9 +26,9 @@ using orlek::ScriptEvent;
 
 // Past a stroke's budget (by the split tolerance in force) motions while
 // drawing keep the pen where it is and the script goes on; past the input's
-// budget the rest of the script is not played. Scripts spend more of their
-// time than the controller fuzzer's inputs on releases, repaints and the
-// written documents, hence the smaller input budget.
+// budget the rest of the script is not played. Scripts spend most of their
+// time parsing, releasing and writing the documents: 8 lines a stroke and
+// 300 pixels an input ran no faster than 12 and 400, and reached less.
 orlek::fuzz::StrokeBudget budget;
 constexpr std::size_t eventsPerCheck = 32;
 
@@ -140,7 +140,10 @@ std::size_t linesIn(std::string_view text) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     budget = orlek::fuzz::StrokeBudget::fromEnvironment();
-    if (!budget.longStrokes) budget.inputPixels = 400;
+    if (!budget.longStrokes) {
+        budget.linesPerStroke = 12;
+        budget.inputPixels = 400;
+    }
     return 0;
 }
 
