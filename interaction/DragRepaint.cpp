@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <utility>
 
 #include "geometry/ConnectionConstraint.h"
@@ -43,7 +44,17 @@ std::int64_t cellOf(std::int64_t coordinate) {
     return coordinate >= 0 ? coordinate / size : -((-coordinate + size - 1) / size);
 }
 
-using Cell = std::pair<std::int64_t, std::int64_t>;
+// A cell, and the part of it that the moving set may draw in.
+struct Cell {
+    std::int64_t column = 0;
+    std::int64_t row = 0;
+    PixelBox drawn;
+};
+
+PixelBox cellBox(std::int64_t column, std::int64_t row) {
+    const std::int64_t size = DragRepaint::cellSize;
+    return {column * size, row * size, column * size + size - 1, row * size + size - 1};
+}
 
 // The cells of the box that lie in `within`.
 void addBoxCells(const PixelBox& box, const PixelBox& within, std::vector<Cell>& cells) {
@@ -51,7 +62,7 @@ void addBoxCells(const PixelBox& box, const PixelBox& within, std::vector<Cell>&
     if (shown.empty()) return;
     for (std::int64_t cx = cellOf(shown.left); cx <= cellOf(shown.right); ++cx) {
         for (std::int64_t cy = cellOf(shown.top); cy <= cellOf(shown.bottom); ++cy) {
-            cells.emplace_back(cx, cy);
+            cells.push_back({cx, cy, shown.intersectedWith(cellBox(cx, cy))});
         }
     }
 }
@@ -86,9 +97,15 @@ void addSegmentCells(Point a, Point b, std::int64_t reach, const PixelBox& withi
             low = std::max(minY, static_cast<std::int64_t>(std::floor(std::min(y0, y1))));
             high = std::min(maxY, static_cast<std::int64_t>(std::ceil(std::max(y0, y1))));
         }
-        const std::int64_t firstRow = std::max(cellOf(low - reach), cellOf(shown.top));
-        const std::int64_t lastRow = std::min(cellOf(high + reach), cellOf(shown.bottom));
-        for (std::int64_t row = firstRow; row <= lastRow; ++row) cells.emplace_back(column, row);
+        // Their ink in this column.
+        const PixelBox ink = PixelBox{x0 - reach, low - reach, x1 + reach, high + reach}
+                                 .intersectedWith(shown)
+                                 .intersectedWith({column * size, shown.top,
+                                                   column * size + size - 1, shown.bottom});
+        if (ink.empty()) continue;
+        for (std::int64_t row = cellOf(ink.top); row <= cellOf(ink.bottom); ++row) {
+            cells.push_back({column, row, ink.intersectedWith(cellBox(column, row))});
+        }
     }
 }
 
@@ -197,13 +214,17 @@ std::vector<PixelBox> DragRepaint::cells(const PixelBox& area, bool markers) con
     for (const Constraint* joint : markers ? joints_ : std::vector<Constraint*>{}) {
         addBoxCells(SpatialIndex::footprintBox(*joint), area, cells);
     }
-    std::sort(cells.begin(), cells.end());
-    cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
+    // A cell is drawn once, clipped to all that the moving set may draw in it.
+    std::sort(cells.begin(), cells.end(), [](const Cell& a, const Cell& b) {
+        return std::tie(a.column, a.row) < std::tie(b.column, b.row);
+    });
     std::vector<PixelBox> boxes;
-    boxes.reserve(cells.size());
-    for (const auto& [cx, cy] : cells) {
-        boxes.push_back({cx * cellSize, cy * cellSize, cx * cellSize + cellSize - 1,
-                         cy * cellSize + cellSize - 1});
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (i > 0 && cells[i].column == cells[i - 1].column && cells[i].row == cells[i - 1].row) {
+            boxes.back() = boxes.back().unitedWith(cells[i].drawn);
+        } else {
+            boxes.push_back(cells[i].drawn);
+        }
     }
     return boxes;
 }

@@ -81,8 +81,9 @@ class DragRepaint {
                    const PixelBox& area) const;
 
   private:
-    // The cells (as their boxes) of the area that the moving set may draw in
-    // now; its joints only when markers are shown.
+    // Where in the area the moving set may draw now (its joints only when
+    // markers are shown): per cell, the box of what it may draw there, so
+    // that fewer other things meet the clip.
     std::vector<PixelBox> cells(const PixelBox& area, bool markers) const;
     // What a cell holds, in paint order.
     struct Layers {
