@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "geometry/ConnectionConstraint.h"
+#include "graphics/SegmentClip.h"
 
 namespace orlek {
 
@@ -126,28 +127,11 @@ bool inkMayReach(const Line& line, const PixelBox& box) {
     const double right = static_cast<double>(box.right) + reach;
     const double top = static_cast<double>(box.top) - reach;
     const double bottom = static_cast<double>(box.bottom) + reach;
-    // Liang-Barsky: what is left of the segment inside the grown box.
-    const double x = line.p1().x;
-    const double y = line.p1().y;
-    const double dx = static_cast<double>(line.p2().x) - x;
-    const double dy = static_cast<double>(line.p2().y) - y;
-    const double p[] = {-dx, dx, -dy, dy};
-    const double q[] = {x - left, right - x, y - top, bottom - y};
-    double enter = 0.0;
-    double leave = 1.0;
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0.0) {
-            if (q[i] < 0.0) return false;
-            continue;
-        }
-        const double t = q[i] / p[i];
-        if (p[i] < 0.0) {
-            enter = std::max(enter, t);
-        } else {
-            leave = std::min(leave, t);
-        }
-    }
-    return enter <= leave;
+    double x1 = line.p1().x;
+    double y1 = line.p1().y;
+    double x2 = line.p2().x;
+    double y2 = line.p2().y;
+    return clipSegment(x1, y1, x2, y2, {left, top, right, bottom});
 }
 
 void clip(Painter& painter, const PixelBox& box) {

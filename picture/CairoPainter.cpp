@@ -5,6 +5,7 @@
 #include <numbers>
 #include <string>
 
+#include "graphics/SegmentClip.h"
 #include "support/TextEscaping.h"
 
 namespace orlek {
@@ -19,36 +20,6 @@ constexpr int fullTurn = 360 * 64;
 
 double radians(int sixtyFourthsOfDegree) {
     return sixtyFourthsOfDegree / 64.0 * std::numbers::pi / 180.0;
-}
-
-// Liang-Barsky: cuts the segment to the box; false when nothing is left.
-bool clipSegment(double& x1, double& y1, double& x2, double& y2, const CairoPainter::Box& box) {
-    const double dx = x2 - x1;
-    const double dy = y2 - y1;
-    double enter = 0.0;
-    double leave = 1.0;
-    const double p[] = {-dx, dx, -dy, dy};
-    const double q[] = {x1 - box.left, box.right - x1, y1 - box.top, box.bottom - y1};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0.0) {
-            if (q[i] < 0.0) return false;
-            continue;
-        }
-        const double t = q[i] / p[i];
-        if (p[i] < 0.0) {
-            enter = std::max(enter, t);
-        } else {
-            leave = std::min(leave, t);
-        }
-    }
-    if (enter > leave) return false;
-    const double startX = x1;
-    const double startY = y1;
-    x1 = startX + enter * dx;
-    y1 = startY + enter * dy;
-    x2 = startX + leave * dx;
-    y2 = startY + leave * dy;
-    return true;
 }
 
 }  // namespace
@@ -77,7 +48,8 @@ void CairoPainter::drawLine(Point from, Point to) {
     double y1 = from.y + pixelCentre;
     double x2 = to.x + pixelCentre;
     double y2 = to.y + pixelCentre;
-    if (!clipSegment(x1, y1, x2, y2, limit_)) return;
+    if (!clipSegment(x1, y1, x2, y2, {limit_.left, limit_.top, limit_.right, limit_.bottom}))
+        return;
     cairo_move_to(context_, x1, y1);
     cairo_line_to(context_, x2, y2);
     cairo_stroke(context_);
