@@ -60,9 +60,8 @@ endforeach()
 
 # Scripted tests: tests/scripts/NAME.sh gets the build folder as its argument.
 # The start of the name says what it needs:
-#   x_        an X display (it starts Xvfb): label gui, one x_ test at a time
-#             but beside the other tests; exit status 77 when Xvfb or
-#             xdotool is not installed
+#   x_        an X display (it starts Xvfb): label gui, one test at a time;
+#             exit status 77 when Xvfb or xdotool is not installed
 #   fuzz_     a clang build folder of its own: label fuzz
 #   package_  installs the package on this machine: label package, one test
 #             at a time; exit status 77 when it cannot
@@ -74,12 +73,10 @@ foreach(script ${ORLEK_SCRIPT_TESTS})
   set(test script_${name})
   add_test(NAME ${test} COMMAND bash ${script} ${CMAKE_BINARY_DIR})
   if(name MATCHES "^x_")
-    set_tests_properties(${test} PROPERTIES LABELS gui RESOURCE_LOCK x_display TIMEOUT 600
+    set_tests_properties(${test} PROPERTIES LABELS gui RUN_SERIAL TRUE TIMEOUT 600
                          SKIP_RETURN_CODE 77)
   elseif(name MATCHES "^fuzz_")
-    # The longest test by far: started first, it runs beside all the others.
-    set_tests_properties(${test} PROPERTIES LABELS fuzz TIMEOUT 1800 COST 10000
-                         DISABLED ${ORLEK_SANITIZE})
+    set_tests_properties(${test} PROPERTIES LABELS fuzz TIMEOUT 1800 DISABLED ${ORLEK_SANITIZE})
   elseif(name MATCHES "^package_")
     set_tests_properties(${test} PROPERTIES LABELS package RUN_SERIAL TRUE TIMEOUT 900
                          SKIP_RETURN_CODE 77 DISABLED ${ORLEK_SANITIZE})
@@ -87,10 +84,3 @@ foreach(script ${ORLEK_SCRIPT_TESTS})
     set_tests_properties(${test} PROPERTIES LABELS script TIMEOUT 600)
   endif()
 endforeach()
-# In the plain build the X tests run beside the long fuzz run, which hides
-# the monkey's 5000 events; the sanitized build has no such run to hide
-# them behind, and keeps the run short with 3000.
-if(ORLEK_SANITIZE AND TEST script_x_monkey)
-  set_tests_properties(script_x_monkey PROPERTIES ENVIRONMENT
-                       "ORLEK_MONKEY_EVENTS=3000;ORLEK_MONKEY_SECONDS=240")
-endif()

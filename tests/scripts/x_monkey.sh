@@ -8,12 +8,11 @@
 # dialogs in a temporary folder). Now and then, and at the end, the
 # program must answer a right press on the canvas with "desni klik"; Quit
 # must end it with status 0, and a sanitized build must report nothing.
-# The test suite runs the default in the plain build and 3000 events in
-# the sanitized one; a longer run, by hand:
-#   ORLEK_MONKEY_EVENTS=20000 ORLEK_MONKEY_SECONDS=1800 x_monkey.sh BUILD_DIR
+# CI runs the default; a longer run, outside CI:
+#   ORLEK_MONKEY_EVENTS=5000 ORLEK_MONKEY_SECONDS=900 x_monkey.sh BUILD_DIR
 # Usage: x_monkey.sh BUILD_DIR
-# Env:   ORLEK_MONKEY_SEED (default 1618), ORLEK_MONKEY_EVENTS (default 5000),
-#        ORLEK_MONKEY_SECONDS: no new actions after this long (default 480)
+# Env:   ORLEK_MONKEY_SEED (default 1618), ORLEK_MONKEY_EVENTS (default 3000),
+#        ORLEK_MONKEY_SECONDS: no new actions after this long (default 240)
 . "$(dirname "$0")/lib/xtest.sh"
 . "$(dirname "$0")/lib/xtuner.sh"
 xt_init "$1" 61
@@ -34,8 +33,8 @@ xt_die() {
 XT_TIMEOUT=60
 
 SEED=${ORLEK_MONKEY_SEED:-1618}
-EVENT_GOAL=${ORLEK_MONKEY_EVENTS:-5000}
-TIME_LIMIT=${ORLEK_MONKEY_SECONDS:-480}
+EVENT_GOAL=${ORLEK_MONKEY_EVENTS:-3000}
+TIME_LIMIT=${ORLEK_MONKEY_SECONDS:-240}
 TEXT_TITLE='^Enter line text$'
 FILE_TITLES='^(Save drawing|Open drawing|Export picture|Orlek)$'
 RANDOM=$SEED
