@@ -202,8 +202,7 @@ Constraint* Drawing::firstConstraintNear(Point point) const {
 
 std::vector<Line*> Drawing::linesIn(const PixelBox& box) const {
     std::vector<Line*> found;
-    contents_->index_.linesIn(box, found);
-    std::sort(found.begin(), found.end(), drawnBefore<Line>);
+    contents_->index_.linesIn(box, found);  // in drawing order
     return found;
 }
 
@@ -223,8 +222,7 @@ std::vector<Line*> Drawing::linesOfLength(double low, double high) const {
 
 std::vector<Constraint*> Drawing::jointsIn(const PixelBox& box) const {
     std::vector<Constraint*> found;
-    contents_->index_.jointsIn(box, found);
-    std::sort(found.begin(), found.end(), drawnBefore<Constraint>);
+    contents_->index_.jointsIn(box, found);  // in drawing order
     return found;
 }
 

@@ -270,8 +270,14 @@ void SpatialIndex::listCells(GraphicObject& object, Entry& entry, bool fits) con
     }
     std::sort(entry.cells.begin(), entry.cells.end());
     entry.cells.erase(std::unique(entry.cells.begin(), entry.cells.end()), entry.cells.end());
+    // Listed objects tell of every change of place, so this stays their
+    // footprint until they are listed again. Parallels draw nothing and keep
+    // no footprint in their entry.
+    const PixelBox footprint = entry.layer == Layer::parallels
+                                   ? footprintBox(static_cast<const Constraint&>(object))
+                                   : entry.footprint;
     Grid& grid = gridOf(entry.layer);
-    for (const std::uint64_t key : entry.cells) grid[key].push_back(&object);
+    for (const std::uint64_t key : entry.cells) grid[key].push_back({&object, footprint});
 }
 
 void SpatialIndex::settle(std::vector<GraphicObject*>& pending) const {
@@ -330,7 +336,8 @@ void SpatialIndex::unlist(GraphicObject& object, Entry& entry) const {
         const auto cell = grid.find(key);
         if (cell == grid.end()) continue;
         auto& list = cell->second;
-        const auto it = std::find(list.begin(), list.end(), &object);
+        const auto it = std::find_if(list.begin(), list.end(),
+                                     [&object](const Listed& l) { return l.object == &object; });
         if (it != list.end()) {
             *it = list.back();
             list.pop_back();
@@ -345,7 +352,7 @@ void SpatialIndex::collectAt(const Grid& grid, const std::vector<GraphicObject*>
                              std::vector<T*>& out) const {
     out.clear();
     if (const auto cell = grid.find(cellKey(cellOf(p.x), cellOf(p.y))); cell != grid.end()) {
-        for (GraphicObject* object : cell->second) out.push_back(static_cast<T*>(object));
+        for (const Listed& listed : cell->second) out.push_back(static_cast<T*>(listed.object));
     }
     for (GraphicObject* object : oversize) out.push_back(static_cast<T*>(object));
 }
@@ -359,6 +366,12 @@ void SpatialIndex::collectIn(const Grid& grid, const std::vector<GraphicObject*>
     const std::int64_t right = cellOf(box.right);
     const std::int64_t top = cellOf(box.top);
     const std::int64_t bottom = cellOf(box.bottom);
+    // A cell is coarser than the box: keep what really reaches into it.
+    const auto take = [&](const std::vector<Listed>& objects) {
+        for (const Listed& listed : objects) {
+            if (listed.footprint.intersects(box)) out.push_back(static_cast<T*>(listed.object));
+        }
+    };
     const double boxCells =
         static_cast<double>(right - left + 1) * static_cast<double>(bottom - top + 1);
     if (boxCells > static_cast<double>(grid.size())) {
@@ -367,22 +380,30 @@ void SpatialIndex::collectIn(const Grid& grid, const std::vector<GraphicObject*>
             const auto cx = static_cast<std::int32_t>(key >> 32);
             const auto cy = static_cast<std::int32_t>(key & 0xFFFFFFFFu);
             if (cx < left || cx > right || cy < top || cy > bottom) continue;
-            for (GraphicObject* object : objects) out.push_back(static_cast<T*>(object));
+            take(objects);
         }
     } else {
         for (std::int64_t cx = left; cx <= right; ++cx) {
             for (std::int64_t cy = top; cy <= bottom; ++cy) {
                 const auto cell = grid.find(cellKey(cx, cy));
-                if (cell == grid.end()) continue;
-                for (GraphicObject* object : cell->second) out.push_back(static_cast<T*>(object));
+                if (cell != grid.end()) take(cell->second);
             }
         }
     }
-    for (GraphicObject* object : oversize) out.push_back(static_cast<T*>(object));
-    std::sort(out.begin(), out.end());
-    out.erase(std::unique(out.begin(), out.end()), out.end());
-    // A cell is coarser than the box: keep what really reaches into it.
-    std::erase_if(out, [&box](const T* object) { return !footprintBox(*object).intersects(box); });
+    for (GraphicObject* object : oversize) {
+        auto* t = static_cast<T*>(object);
+        if (footprintBox(*t).intersects(box)) out.push_back(t);
+    }
+    // In drawing order, each once (an object listed in several cells is
+    // found once per cell). Keys read once each: comparing them through the
+    // objects would read every object again at every comparison.
+    std::vector<std::pair<std::uint64_t, T*>> keyed;
+    keyed.reserve(out.size());
+    for (T* object : out) keyed.emplace_back(object->orderKey(), object);
+    std::sort(keyed.begin(), keyed.end());
+    keyed.erase(std::unique(keyed.begin(), keyed.end()), keyed.end());
+    out.clear();
+    for (const auto& [key, object] : keyed) out.push_back(object);
 }
 
 void SpatialIndex::linesAt(Point p, std::vector<Line*>& out) const {
@@ -433,7 +454,7 @@ void SpatialIndex::joints(std::vector<Constraint*>& out) const {
     out.clear();
     out.reserve(jointCount_);
     for (const auto& [key, objects] : jointCells_) {
-        for (GraphicObject* object : objects) out.push_back(static_cast<Constraint*>(object));
+        for (const Listed& listed : objects) out.push_back(static_cast<Constraint*>(listed.object));
     }
     for (GraphicObject* object : oversizeMarkers_) {
         auto* constraint = static_cast<Constraint*>(object);

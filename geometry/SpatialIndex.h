@@ -94,8 +94,8 @@ class SpatialIndex final : public PlaceObserver {
     // Lines and markers that may be near the point, in no order, each once.
     void linesAt(Point p, std::vector<Line*>& out) const;
     void constraintsAt(Point p, std::vector<Constraint*>& out) const;
-    // Lines and markers whose footprintBox meets the box, in no order, each
-    // once.
+    // Lines and markers whose footprintBox meets the box, each once; lines
+    // and joints in drawing order.
     void linesIn(const PixelBox& box, std::vector<Line*>& out) const;
     void constraintsIn(const PixelBox& box, std::vector<Constraint*>& out) const;
     // The joints among them: the only markers drawn, so all a repaint needs.
@@ -128,7 +128,13 @@ class SpatialIndex final : public PlaceObserver {
         // Where the object draws, as last placed (empty for parallels).
         PixelBox footprint;
     };
-    using Grid = std::unordered_map<std::uint64_t, std::vector<GraphicObject*>>;
+    // An object as a cell lists it, with its footprint then: a query drops
+    // what misses its box without touching the object.
+    struct Listed {
+        GraphicObject* object;
+        PixelBox footprint;
+    };
+    using Grid = std::unordered_map<std::uint64_t, std::vector<Listed>>;
 
     void place(GraphicObject& object, Entry& entry);
     void touched(GraphicObject& object, const Entry& entry) const;

@@ -322,11 +322,17 @@ void SketchController::followJointsInChanged() {
         changed_.boxes().begin(), changed_.boxes().end(),
         [&](const PixelBox& box) { return box.intersectedWith(canvasBox) == canvasBox; });
     if (whole) return;
+    // Following is idempotent while no line moves, so a pass reads only the
+    // boxes the one before it added or changed.
+    std::vector<PixelBox> followed;
     for (int pass = 0; pass < 4; ++pass) {
         bool moved = false;
-        for (const PixelBox& box : std::vector<PixelBox>(changed_.boxes())) {
+        std::vector<PixelBox> boxes = changed_.boxes();
+        for (const PixelBox& box : boxes) {
+            if (std::find(followed.begin(), followed.end(), box) != followed.end()) continue;
             moved = scene_->followJointsIn(box) || moved;
         }
+        followed = std::move(boxes);
         if (!moved) break;
     }
 }
