@@ -3,7 +3,9 @@
 // drawing the same lines on the same window, side by side. Also one drag
 // step (a motion that moves one line and repaints what changed), and an
 // expose of the whole canvas, each beside its floor: the very calls the
-// controller made, replayed as plain Xlib calls straight onto the window.
+// controller made, replayed as plain Xlib calls straight onto the window,
+// and the same off screen with one copy onto the window, as the canvas
+// draws.
 //
 // Needs an X display, e.g.:
 //   Xvfb :74 -screen 0 1280x1024x24 -nolisten tcp &
@@ -247,14 +249,15 @@ std::vector<XCall> toXCalls(const std::vector<std::string>& calls) {
     return out;
 }
 
-// `from`: where copies take their pixels.
-void playXCalls(Display* display, Window window, GC gc, const std::vector<XCall>& calls,
+// Onto `target` (the window or a pixmap); `from`: where copies take their
+// pixels.
+void playXCalls(Display* display, Drawable target, GC gc, const std::vector<XCall>& calls,
                 Pixmap from = None) {
     for (const XCall& x : calls) {
         const int* v = x.v;
         switch (x.kind) {
             case XCall::copy:
-                XCopyArea(display, from, window, gc, v[0], v[1], static_cast<unsigned>(v[2]),
+                XCopyArea(display, from, target, gc, v[0], v[1], static_cast<unsigned>(v[2]),
                           static_cast<unsigned>(v[3]), v[0], v[1]);
                 break;
             case XCall::foreground:
@@ -265,18 +268,18 @@ void playXCalls(Display* display, Window window, GC gc, const std::vector<XCall>
                                    JoinMiter);
                 break;
             case XCall::line:
-                XDrawLine(display, window, gc, v[0], v[1], v[2], v[3]);
+                XDrawLine(display, target, gc, v[0], v[1], v[2], v[3]);
                 break;
             case XCall::rectangle:
-                XDrawRectangle(display, window, gc, v[0], v[1], static_cast<unsigned>(v[2]),
+                XDrawRectangle(display, target, gc, v[0], v[1], static_cast<unsigned>(v[2]),
                                static_cast<unsigned>(v[3]));
                 break;
             case XCall::fill:
-                XFillRectangle(display, window, gc, v[0], v[1], static_cast<unsigned>(v[2]),
+                XFillRectangle(display, target, gc, v[0], v[1], static_cast<unsigned>(v[2]),
                                static_cast<unsigned>(v[3]));
                 break;
             case XCall::arc:
-                XDrawArc(display, window, gc, v[0], v[1], static_cast<unsigned>(v[2]),
+                XDrawArc(display, target, gc, v[0], v[1], static_cast<unsigned>(v[2]),
                          static_cast<unsigned>(v[3]), v[4], v[5]);
                 break;
             case XCall::clip: {
@@ -398,6 +401,36 @@ void BM_RepaintXlib(benchmark::State& state) {
     XFreeGC(display, gc);
 }
 
+// The floor done as the window does it, without flicker: the same calls
+// into a pixmap of the canvas's size, then one copy onto the window.
+void BM_RepaintXlibOffscreen(benchmark::State& state) {
+    FoxStage* stage = FoxStage::get();
+    if (stage == nullptr) {
+        state.SkipWithError("no X display");
+        return;
+    }
+    const auto& lines = drawnLinesFor(static_cast<int>(state.range(0)));
+    Display* display = stage->display();
+    const Window window = stage->window();
+    const Pixmap buffer = XCreatePixmap(display, window, canvasWidth, canvasHeight,
+                                        static_cast<unsigned>(DefaultDepth(display, 0)));
+    GC gc = XCreateGC(display, window, 0, nullptr);
+    for (auto _ : state) {
+        XSetForeground(display, gc, pixelOf({255, 255, 255}));
+        XFillRectangle(display, buffer, gc, 0, 0, canvasWidth, canvasHeight);
+        for (const BenchLine& line : lines) {
+            XSetForeground(display, gc, pixelOf(line.color));
+            XSetLineAttributes(display, gc, static_cast<unsigned>(line.width), LineSolid, CapButt,
+                               JoinMiter);
+            XDrawLine(display, buffer, gc, line.from.x, line.from.y, line.to.x, line.to.y);
+        }
+        XCopyArea(display, buffer, window, gc, 0, 0, canvasWidth, canvasHeight, 0, 0);
+        XSync(display, False);
+    }
+    XFreeGC(display, gc);
+    XFreePixmap(display, buffer);
+}
+
 // Makes the drawing of `count` lines, joined in pairs when `markers`, and
 // shows or hides the markers.
 void makeDrawing(orlek::SketchController& controller, int count, bool markers) {
@@ -474,6 +507,27 @@ void replayAsXlib(benchmark::State& state, FoxStage& stage,
         XSync(display, False);
     }
     XFreeGC(display, gc);
+    state.counters["calls"] = static_cast<double>(calls.size());
+}
+
+// The same, done as the window does it: into a pixmap of the canvas's
+// size, then one copy of the whole canvas onto the window.
+void replayAsXlibOffscreen(benchmark::State& state, FoxStage& stage,
+                           const std::vector<std::string>& recorded) {
+    const std::vector<XCall> calls = toXCalls(recorded);
+    Display* display = stage.display();
+    const Window window = stage.window();
+    const Pixmap buffer = XCreatePixmap(display, window, canvasWidth, canvasHeight,
+                                        static_cast<unsigned>(DefaultDepth(display, 0)));
+    GC gc = XCreateGC(display, window, 0, nullptr);
+    for (auto _ : state) {
+        playXCalls(display, buffer, gc, calls);
+        XSetClipMask(display, gc, None);
+        XCopyArea(display, buffer, window, gc, 0, 0, canvasWidth, canvasHeight, 0, 0);
+        XSync(display, False);
+    }
+    XFreeGC(display, gc);
+    XFreePixmap(display, buffer);
     state.counters["calls"] = static_cast<double>(calls.size());
 }
 
@@ -610,7 +664,7 @@ void BM_DragStepXlib(benchmark::State& state) {
 }
 
 // An expose of the whole canvas, repainted off screen and shown; and its
-// floor.
+// floors, straight onto the window and off screen.
 void BM_ExposeFox(benchmark::State& state) {
     FoxStage* stage = stageOrSkip(state);
     if (stage == nullptr) return;
@@ -632,10 +686,21 @@ void BM_ExposeXlib(benchmark::State& state) {
     replayAsXlib(state, *stage, surface.calls.calls());
 }
 
+void BM_ExposeXlibOffscreen(benchmark::State& state) {
+    FoxStage* stage = stageOrSkip(state);
+    if (stage == nullptr) return;
+    RecordingSurface surface;
+    CaseDrawing drawn(surface, state);
+    surface.calls.clear();
+    drawn.controller.repaintArea({0, 0, canvasWidth - 1, canvasHeight - 1});
+    replayAsXlibOffscreen(state, *stage, surface.calls.calls());
+}
+
 }  // namespace
 
 BENCHMARK(BM_RepaintNullPainter)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepaintXlib)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepaintXlibOffscreen)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RepaintFox)
     ->Args({1000, 0})
     ->Args({10000, 0})
@@ -678,6 +743,13 @@ BENCHMARK(BM_ExposeFox)
     ->Args({10000, 0})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExposeXlib)
+    ->Args({1000, 1})
+    ->Args({10000, 1})
+    ->Args({1000, 0})
+    ->Args({10000, 0})
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_ExposeXlibOffscreen)
     ->Args({1000, 1})
     ->Args({10000, 1})
     ->Args({1000, 0})
