@@ -104,7 +104,9 @@ std::vector<BenchLine> makeLines(int count) {
 void fill(orlek::SketchController& controller, const std::vector<BenchLine>& lines) {
     const orlek::TraceSilencer quiet;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        auto line = std::make_unique<orlek::Line>(lines[i].from, lines[i].to);
+        // Numbered by the drawing, as the controller's lines are: the undo
+        // history follows lines by their numbers.
+        auto line = controller.scene().drawing().makeLine(lines[i].from, lines[i].to);
         line->setColor(lines[i].color);
         line->setWidth(static_cast<std::uint8_t>(lines[i].width));
         controller.scene().addLine(std::move(line));
