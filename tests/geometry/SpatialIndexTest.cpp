@@ -251,6 +251,31 @@ TEST(SpatialIndex, ObjectsMovedOrRemovedBetweenQueriesAreFoundWhereTheyAre) {
     EXPECT_EQ(drawing.constraintsIn({0, 0, 2000, 2000}), std::vector<Constraint*>{});
 }
 
+// A region query keeps what each cell listed with its footprint: a label or
+// width that widens or narrows the footprint lists the line afresh.
+TEST(SpatialIndex, ALineIsFoundWhereItsLabelOrWidthNowReaches) {
+    Drawing drawing;
+    Line* line = drawing.addLine(drawing.makeLine({0, 0}, {100, 0}));
+    const PixelBox rightOfIt{250, -5, 260, 5};
+    const PixelBox belowIt{40, 25, 60, 27};
+    struct Case {
+        const char* label;
+        std::uint8_t width;
+        bool right;
+        bool below;
+    };
+    for (const Case c :
+         {Case{"", 1, false, false}, Case{"a long label of forty bytes, or so", 1, true, false},
+          Case{"", 1, false, false}, Case{"", 40, false, true}, Case{"", 1, false, false}}) {
+        line->setLabel(c.label);
+        line->setWidth(c.width);
+        ASSERT_EQ(SpatialIndex::footprintBox(*line).intersects(rightOfIt), c.right);
+        ASSERT_EQ(SpatialIndex::footprintBox(*line).intersects(belowIt), c.below);
+        EXPECT_EQ(drawing.linesIn(rightOfIt).size(), c.right ? 1U : 0U) << c.label;
+        EXPECT_EQ(drawing.linesIn(belowIt).size(), c.below ? 1U : 0U) << int{c.width};
+    }
+}
+
 // Collects the footprints the drawing reports.
 struct Footprints : FootprintListener {
     void footprintTouched(const PixelBox& box) override { boxes.push_back(box); }
