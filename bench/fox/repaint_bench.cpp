@@ -377,60 +377,75 @@ void BM_RepaintFox(benchmark::State& state) {
     state.counters["constraints"] = static_cast<double>(controller.drawing().constraints().size());
 }
 
+// Where a floor draws: straight onto the window, or, as the canvas draws
+// without flicker, into a pixmap of the canvas's size copied onto the
+// window in one go.
+class FloorTarget {
+  public:
+    FloorTarget(FoxStage& stage, bool offscreen)
+        : display_(stage.display()),
+          window_(stage.window()),
+          buffer_(offscreen ? XCreatePixmap(display_, window_, canvasWidth, canvasHeight,
+                                            static_cast<unsigned>(DefaultDepth(display_, 0)))
+                            : None),
+          gc_(XCreateGC(display_, window_, 0, nullptr)) {}
+    ~FloorTarget() {
+        XFreeGC(display_, gc_);
+        if (buffer_ != None) XFreePixmap(display_, buffer_);
+    }
+    FloorTarget(const FloorTarget&) = delete;
+    FloorTarget& operator=(const FloorTarget&) = delete;
+
+    Display* display() const { return display_; }
+    Drawable drawable() const { return buffer_ != None ? buffer_ : window_; }
+    GC gc() const { return gc_; }
+    // Puts what was drawn on the window and waits until the server has.
+    void show() const {
+        XSetClipMask(display_, gc_, None);
+        if (buffer_ != None) {
+            XCopyArea(display_, buffer_, window_, gc_, 0, 0, canvasWidth, canvasHeight, 0, 0);
+        }
+        XSync(display_, False);
+    }
+
+  private:
+    Display* display_;
+    Window window_;
+    Pixmap buffer_;
+    GC gc_;
+};
+
 // The floor: the same background and lines as direct Xlib calls, setting
 // colour and width before every line as the lines themselves do.
-void BM_RepaintXlib(benchmark::State& state) {
+void repaintXlib(benchmark::State& state, bool offscreen) {
     FoxStage* stage = FoxStage::get();
     if (stage == nullptr) {
         state.SkipWithError("no X display");
         return;
     }
     const auto& lines = drawnLinesFor(static_cast<int>(state.range(0)));
-    Display* display = stage->display();
-    const Window window = stage->window();
-    GC gc = XCreateGC(display, window, 0, nullptr);
+    const FloorTarget target(*stage, offscreen);
+    Display* display = target.display();
+    const Drawable to = target.drawable();
+    GC gc = target.gc();
     for (auto _ : state) {
         XSetForeground(display, gc, pixelOf({255, 255, 255}));
-        XFillRectangle(display, window, gc, 0, 0, canvasWidth, canvasHeight);
+        XFillRectangle(display, to, gc, 0, 0, canvasWidth, canvasHeight);
         for (const BenchLine& line : lines) {
             XSetForeground(display, gc, pixelOf(line.color));
             XSetLineAttributes(display, gc, static_cast<unsigned>(line.width), LineSolid, CapButt,
                                JoinMiter);
-            XDrawLine(display, window, gc, line.from.x, line.from.y, line.to.x, line.to.y);
+            XDrawLine(display, to, gc, line.from.x, line.from.y, line.to.x, line.to.y);
         }
-        XSync(display, False);
+        target.show();
     }
-    XFreeGC(display, gc);
 }
 
-// The floor done as the window does it, without flicker: the same calls
-// into a pixmap of the canvas's size, then one copy onto the window.
+void BM_RepaintXlib(benchmark::State& state) {
+    repaintXlib(state, false);
+}
 void BM_RepaintXlibOffscreen(benchmark::State& state) {
-    FoxStage* stage = FoxStage::get();
-    if (stage == nullptr) {
-        state.SkipWithError("no X display");
-        return;
-    }
-    const auto& lines = drawnLinesFor(static_cast<int>(state.range(0)));
-    Display* display = stage->display();
-    const Window window = stage->window();
-    const Pixmap buffer = XCreatePixmap(display, window, canvasWidth, canvasHeight,
-                                        static_cast<unsigned>(DefaultDepth(display, 0)));
-    GC gc = XCreateGC(display, window, 0, nullptr);
-    for (auto _ : state) {
-        XSetForeground(display, gc, pixelOf({255, 255, 255}));
-        XFillRectangle(display, buffer, gc, 0, 0, canvasWidth, canvasHeight);
-        for (const BenchLine& line : lines) {
-            XSetForeground(display, gc, pixelOf(line.color));
-            XSetLineAttributes(display, gc, static_cast<unsigned>(line.width), LineSolid, CapButt,
-                               JoinMiter);
-            XDrawLine(display, buffer, gc, line.from.x, line.from.y, line.to.x, line.to.y);
-        }
-        XCopyArea(display, buffer, window, gc, 0, 0, canvasWidth, canvasHeight, 0, 0);
-        XSync(display, False);
-    }
-    XFreeGC(display, gc);
-    XFreePixmap(display, buffer);
+    repaintXlib(state, true);
 }
 
 // Makes the drawing of `count` lines, joined in pairs when `markers`, and
@@ -497,39 +512,15 @@ bool startDrag(benchmark::State& state, orlek::SketchController& controller, orl
 }
 
 // The floor of a repaint: its calls, recorded from the controller, replayed
-// as Xlib calls straight onto the window.
+// as Xlib calls straight onto the window, or off screen and copied.
 void replayAsXlib(benchmark::State& state, FoxStage& stage,
-                  const std::vector<std::string>& recorded) {
+                  const std::vector<std::string>& recorded, bool offscreen = false) {
     const std::vector<XCall> calls = toXCalls(recorded);
-    Display* display = stage.display();
-    const Window window = stage.window();
-    GC gc = XCreateGC(display, window, 0, nullptr);
+    const FloorTarget target(stage, offscreen);
     for (auto _ : state) {
-        playXCalls(display, window, gc, calls);
-        XSync(display, False);
+        playXCalls(target.display(), target.drawable(), target.gc(), calls);
+        target.show();
     }
-    XFreeGC(display, gc);
-    state.counters["calls"] = static_cast<double>(calls.size());
-}
-
-// The same, done as the window does it: into a pixmap of the canvas's
-// size, then one copy of the whole canvas onto the window.
-void replayAsXlibOffscreen(benchmark::State& state, FoxStage& stage,
-                           const std::vector<std::string>& recorded) {
-    const std::vector<XCall> calls = toXCalls(recorded);
-    Display* display = stage.display();
-    const Window window = stage.window();
-    const Pixmap buffer = XCreatePixmap(display, window, canvasWidth, canvasHeight,
-                                        static_cast<unsigned>(DefaultDepth(display, 0)));
-    GC gc = XCreateGC(display, window, 0, nullptr);
-    for (auto _ : state) {
-        playXCalls(display, buffer, gc, calls);
-        XSetClipMask(display, gc, None);
-        XCopyArea(display, buffer, window, gc, 0, 0, canvasWidth, canvasHeight, 0, 0);
-        XSync(display, False);
-    }
-    XFreeGC(display, gc);
-    XFreePixmap(display, buffer);
     state.counters["calls"] = static_cast<double>(calls.size());
 }
 
@@ -678,24 +669,21 @@ void BM_ExposeFox(benchmark::State& state) {
     }
 }
 
-void BM_ExposeXlib(benchmark::State& state) {
+void exposeXlib(benchmark::State& state, bool offscreen) {
     FoxStage* stage = stageOrSkip(state);
     if (stage == nullptr) return;
     RecordingSurface surface;
     CaseDrawing drawn(surface, state);
     surface.calls.clear();
     drawn.controller.repaintArea({0, 0, canvasWidth - 1, canvasHeight - 1});
-    replayAsXlib(state, *stage, surface.calls.calls());
+    replayAsXlib(state, *stage, surface.calls.calls(), offscreen);
 }
 
+void BM_ExposeXlib(benchmark::State& state) {
+    exposeXlib(state, false);
+}
 void BM_ExposeXlibOffscreen(benchmark::State& state) {
-    FoxStage* stage = stageOrSkip(state);
-    if (stage == nullptr) return;
-    RecordingSurface surface;
-    CaseDrawing drawn(surface, state);
-    surface.calls.clear();
-    drawn.controller.repaintArea({0, 0, canvasWidth - 1, canvasHeight - 1});
-    replayAsXlibOffscreen(state, *stage, surface.calls.calls());
+    exposeXlib(state, true);
 }
 
 }  // namespace
