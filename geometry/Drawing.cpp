@@ -60,13 +60,13 @@ std::unique_ptr<Constraint> makeConstraint(ConstraintKind kind, Line* lineA, Lin
 Drawing::~Drawing() = default;
 
 Line* Drawing::findLine(std::int32_t serialId) const {
-    const auto found = contents_->lineById_.find(serialId);
-    return found == contents_->lineById_.end() ? nullptr : found->second;
+    Line* const* found = contents_->lineById_.find(serialId);
+    return found == nullptr ? nullptr : *found;
 }
 
 Constraint* Drawing::findConstraint(std::int32_t serialId) const {
-    const auto found = contents_->constraintById_.find(serialId);
-    return found == contents_->constraintById_.end() ? nullptr : found->second;
+    Constraint* const* found = contents_->constraintById_.find(serialId);
+    return found == nullptr ? nullptr : *found;
 }
 
 void Drawing::Logger::recordChanged(GraphicObject& object) {
@@ -91,17 +91,14 @@ void Drawing::listed(Constraint* constraint) {
 }
 
 void Drawing::unlisted(Line* line) {
-    const auto found = contents_->lineById_.find(line->serialId());
-    if (found != contents_->lineById_.end() && found->second == line)
-        contents_->lineById_.erase(found);
+    if (findLine(line->serialId()) == line) contents_->lineById_.erase(line->serialId());
     line->setRecordObserver(nullptr);
     noteLine(line->serialId());
 }
 
 void Drawing::unlisted(Constraint* constraint) {
-    const auto found = contents_->constraintById_.find(constraint->serialId());
-    if (found != contents_->constraintById_.end() && found->second == constraint) {
-        contents_->constraintById_.erase(found);
+    if (findConstraint(constraint->serialId()) == constraint) {
+        contents_->constraintById_.erase(constraint->serialId());
     }
     constraint->setRecordObserver(nullptr);
     noteConstraint(constraint->serialId());
@@ -125,10 +122,8 @@ void noteRename(std::unordered_map<std::int32_t, std::int32_t>& renamed, std::in
 void Drawing::renamed(GraphicObject& object, std::int32_t was) {
     const std::int32_t now = object.serialId();
     if (was == now) return;
-    if (const auto found = contents_->lineById_.find(was);
-        found != contents_->lineById_.end() && found->second == &object) {
-        Line* line = found->second;
-        contents_->lineById_.erase(found);
+    if (Line* line = findLine(was); line == &object) {
+        contents_->lineById_.erase(was);
         contents_->lineById_[now] = line;
         if (logging_) {
             noteRename(log_.renamedLines, was, now);
@@ -139,10 +134,8 @@ void Drawing::renamed(GraphicObject& object, std::int32_t was) {
                 log_.constraints.push_back(constraint->serialId());
             }
         }
-    } else if (const auto at = contents_->constraintById_.find(was);
-               at != contents_->constraintById_.end() && at->second == &object) {
-        Constraint* constraint = at->second;
-        contents_->constraintById_.erase(at);
+    } else if (Constraint* constraint = findConstraint(was); constraint == &object) {
+        contents_->constraintById_.erase(was);
         contents_->constraintById_[now] = constraint;
         if (logging_) {
             noteRename(log_.renamedConstraints, was, now);

@@ -13,6 +13,7 @@
 #include "geometry/SpatialIndex.h"
 #include "graphics/LineColor.h"
 #include "graphics/Point.h"
+#include "support/IdMap.h"
 
 namespace orlek {
 
@@ -83,8 +84,8 @@ class DrawingContents {
     friend class Drawing;
     // Declared first: it outlives the objects it has been told about.
     SpatialIndex index_;
-    std::unordered_map<std::int32_t, Line*> lineById_;
-    std::unordered_map<std::int32_t, Constraint*> constraintById_;
+    IdMap<Line*> lineById_;
+    IdMap<Constraint*> constraintById_;
     // Lines first, so that the constraints, which point to them, go first.
     DrawingList<Line> lines_;
     DrawingList<Constraint> constraints_;

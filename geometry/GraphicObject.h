@@ -56,6 +56,7 @@ class GraphicObject {
 
     // Set by the drawing that holds the object; nullptr outside one.
     void setPlaceObserver(PlaceObserver* observer) { placeObserver_ = observer; }
+    const PlaceObserver* placeObserver() const { return placeObserver_; }
     void setRecordObserver(RecordObserver* observer) { recordObserver_ = observer; }
 
   protected:

@@ -177,6 +177,8 @@ void SpatialIndex::add(Constraint& constraint) {
 }
 
 void SpatialIndex::remove(GraphicObject& object) {
+    // What the index holds it watches: most constraints are never looked up.
+    if (object.placeObserver() != this) return;
     const auto found = entries_.find(&object);
     if (found == entries_.end()) return;
     unplace(object, found->second);

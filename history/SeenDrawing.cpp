@@ -9,16 +9,17 @@ namespace orlek {
 template <class Record>
 void RecordChain<Record>::insertBefore(Record record, std::int32_t next) {
     const std::int32_t id = record.serialId;
-    Link* after = next != 0 ? find(next) : nullptr;
+    const Link* after = next != 0 ? find(next) : nullptr;
     const std::int32_t previous = after != nullptr ? after->previous : last_;
-    links_[id] = Link{std::move(record), previous, after != nullptr ? next : 0};
+    const std::int32_t following = after != nullptr ? next : 0;
+    links_[id] = Link{std::move(record), previous, following};  // may move the others
     if (previous != 0) {
         links_[previous].next = id;
     } else {
         first_ = id;
     }
-    if (after != nullptr) {
-        after->previous = id;
+    if (following != 0) {
+        links_[following].previous = id;
     } else {
         last_ = id;
     }
@@ -26,10 +27,10 @@ void RecordChain<Record>::insertBefore(Record record, std::int32_t next) {
 
 template <class Record>
 void RecordChain<Record>::erase(std::int32_t id) {
-    const auto found = links_.find(id);
-    if (found == links_.end()) return;
-    const Link link = std::move(found->second);
-    links_.erase(found);
+    Link* found = links_.find(id);
+    if (found == nullptr) return;
+    const Link link = std::move(*found);
+    links_.erase(id);
     if (link.previous != 0) {
         links_[link.previous].next = link.next;
     } else {
@@ -44,10 +45,10 @@ void RecordChain<Record>::erase(std::int32_t id) {
 
 template <class Record>
 void RecordChain<Record>::rename(std::int32_t was, std::int32_t now) {
-    const auto found = links_.find(was);
-    if (found == links_.end() || was == now) return;
-    Link link = std::move(found->second);
-    links_.erase(found);
+    Link* found = links_.find(was);
+    if (found == nullptr || was == now) return;
+    Link link = std::move(*found);
+    links_.erase(was);
     if (link.previous != 0) {
         links_[link.previous].next = now;
     } else {
@@ -64,7 +65,6 @@ void RecordChain<Record>::rename(std::int32_t was, std::int32_t now) {
 template <class Record>
 void RecordChain<Record>::assign(const std::vector<Record>& records) {
     links_.clear();
-    links_.reserve(records.size());
     first_ = 0;
     last_ = 0;
     for (const Record& record : records) insertBefore(record, 0);
@@ -75,7 +75,7 @@ std::vector<Record> RecordChain<Record>::inOrder() const {
     std::vector<Record> records;
     records.reserve(links_.size());
     for (std::int32_t id = first_; id != 0;) {
-        const Link& link = links_.at(id);
+        const Link& link = *links_.find(id);
         records.push_back(link.record);
         id = link.next;
     }
@@ -238,7 +238,6 @@ void follow(RecordChain<Record>& chain, const Sorted<Object, Record>& sorted,
     } else {
         for (const std::int32_t id : sorted.removed) chain.erase(id);
     }
-    chain.reserve(chain.size() + added.size());
     for (const auto& placed : added) chain.insertBefore(placed.record, placed.nextId);
     for (const auto& [id, object] : sorted.kept) {
         chain.find(object->serialId())->record = recordOf(*object);

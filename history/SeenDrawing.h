@@ -9,6 +9,7 @@
 
 #include "geometry/Drawing.h"
 #include "history/DrawingChange.h"
+#include "support/IdMap.h"
 
 namespace orlek {
 
@@ -23,16 +24,10 @@ class RecordChain {
         std::int32_t next = 0;
     };
 
-    const Link* find(std::int32_t id) const {
-        const auto found = links_.find(id);
-        return found == links_.end() ? nullptr : &found->second;
-    }
-    Link* find(std::int32_t id) {
-        const auto found = links_.find(id);
-        return found == links_.end() ? nullptr : &found->second;
-    }
+    // Valid until the next insertion.
+    const Link* find(std::int32_t id) const { return links_.find(id); }
+    Link* find(std::int32_t id) { return links_.find(id); }
     std::size_t size() const { return links_.size(); }
-    void reserve(std::size_t size) { links_.reserve(size); }
 
     // Puts the record before the one with id `next` (at the end when 0).
     void insertBefore(Record record, std::int32_t next);
@@ -44,7 +39,7 @@ class RecordChain {
     std::vector<Record> inOrder() const;
 
   private:
-    std::unordered_map<std::int32_t, Link> links_;
+    IdMap<Link> links_;
     std::int32_t first_ = 0;
     std::int32_t last_ = 0;
 };
