@@ -32,9 +32,12 @@ set_source_files_properties(
 # comparison by comparison, those sorts took a third of each segmenter input,
 # and comparisons of pixel indices teach the mutator nothing. Their branches
 # are still counted.
+# So with the spatial index's sorts of cells and drawing-order keys, a sixth
+# of the controller's time.
 set_source_files_properties(
   ${CMAKE_SOURCE_DIR}/stroke/MergeRanges.cpp
   ${CMAKE_SOURCE_DIR}/stroke/LatticeRows.cpp
+  ${CMAKE_SOURCE_DIR}/geometry/SpatialIndex.cpp
   PROPERTIES COMPILE_OPTIONS "-fno-sanitize-coverage=trace-cmp")
 # Programs built from those libraries in this folder need the runtimes too.
 target_link_options(orlek-replay PRIVATE -fsanitize=fuzzer-no-link,${ORLEK_FUZZ_SANITIZERS})
