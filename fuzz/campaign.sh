@@ -77,12 +77,12 @@ seeds)
     "$work/bin/orlek_fuzz_$target" -merge=1 "${limits[@]}" "$merged" "$seeds" \
         "$work/corpus/$target" >"$work/logs/merge-$target.log" 2>&1
     # Regression seeds carry a name that says what they once broke.
-    find "$seeds" -type f ! -regex '.*/[0-9a-f]\{40\}' -exec cp {} "$merged/" \;
-    before="$(find "$seeds" -type f | wc -l) files, $(du -sk "$seeds" | cut -f1) KB"
+    find "$seeds" -type f -regextype posix-extended ! -regex '.*/[0-9a-f]{40}' -exec cp {} "$merged/" \;
+    before="$(find "$seeds" -type f | wc -l) files, $(du -sk --apparent-size "$seeds" | cut -f1) KB"
     rm -rf "$seeds"
     mkdir -p "$seeds"
     cp "$merged"/* "$seeds/"
-    echo "$target seeds: $before -> $(find "$seeds" -type f | wc -l) files, $(du -sk "$seeds" | cut -f1) KB"
+    echo "$target seeds: $before -> $(find "$seeds" -type f | wc -l) files, $(du -sk --apparent-size "$seeds" | cut -f1) KB"
     ;;
 *)
     echo "usage: campaign.sh build|run|tally|seeds WORK ..." >&2
