@@ -12,8 +12,13 @@
 // a millisecond with the sanitizers instead of ten, with drawings of tens of
 // lines rather than hundreds. Set ORLEK_FUZZ_LONG_STROKES for a campaign on
 // long strokes: 2000 pixels a stroke, 20000 an input.
+//
+// ORLEK_FUZZ_VERBOSE prints each event as it plays, with the drawing's size
+// after it and the time it took: what an input does, and where a slow one
+// spends its time.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +39,7 @@ using orlek::ControllerEvent;
 using orlek::Point;
 
 orlek::fuzz::StrokeBudget budget;
+bool verbose = false;
 constexpr std::size_t eventsPerCheck = 32;
 
 // What a change of the drawing's structure alters; the full check walks every
@@ -154,6 +160,7 @@ ControllerEvent nextEvent(FuzzedDataProvider& in, orlek::SketchController& contr
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     budget = orlek::fuzz::StrokeBudget::fromEnvironment();
+    verbose = std::getenv("ORLEK_FUZZ_VERBOSE") != nullptr;
     return 0;
 }
 
@@ -189,7 +196,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             budget.fitSplit(event.split, strokePixels);
         }
         history.push_back(event);
+        const auto start =
+            verbose ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
         applyEvent(controller, event);
+        if (verbose) {
+            const std::chrono::duration<double, std::micro> took =
+                std::chrono::steady_clock::now() - start;
+            std::fprintf(stderr, "%zu: %s -> %zu lines, %zu constraints, %.0f us\n",
+                         history.size() - 1, orlek::describeEvent(event).c_str(),
+                         controller.drawing().lines().size(),
+                         controller.drawing().constraints().size(), took.count());
+        }
         const Shape now = shapeOf(controller.drawing());
         if (now == checked && history.size() % eventsPerCheck != 0) continue;
         checked = now;
