@@ -9,7 +9,8 @@
 #                                              copied to WORK/bin
 #   fuzz/campaign.sh run WORK TARGET RUNS     RUNS executions at nice 19 with CI's
 #                                              per-input limits, from the seeds and
-#                                              WORK/corpus/TARGET, which it grows
+#                                              WORK/corpus/TARGET, which it grows;
+#                                              two runs of one target may share it
 #   fuzz/campaign.sh tally WORK TARGET        executions over every run's log,
 #                                              last coverage, corpus, findings
 #   fuzz/campaign.sh seeds WORK TARGET        the seeds and the grown corpus
