@@ -35,7 +35,8 @@ limits=(-timeout=10 -rss_limit_mb=2048 -max_len=4096 -entropic=0)
 # seeds (the controller's: undo and redo of whole drags, again and again), and
 # libFuzzer's plain schedule, which CI's short runs use, then spends most of
 # its time on them. The entropic schedule scaled by execution time picks them
-# less often: from the same grown corpus it ran 2.8 to 3.6 times as many
+# less often (libFuzzer takes the last of a repeated flag, so these override
+# the -entropic=0 above): from the same grown corpus it ran 2.8 to 3.6 times as many
 # inputs in the same time, to the same coverage. The limits stay CI's.
 schedule=(-entropic=1 -entropic_scale_per_exec_time=1)
 
