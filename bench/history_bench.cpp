@@ -1,9 +1,10 @@
 // Undo, redo and recording at 1,000 and 10,000 lines, for each kind of step
 // a session makes: a stroke (its ink and its beautification, two steps), a
-// drag, a line deletion and Clear screen. A step that touched a few lines
-// must cost the same whatever the drawing holds, in time and in memory;
-// Clear screen touches every line and grows with the drawing. The goal is
-// under 16 ms for any step at 10,000 lines.
+// drag, a line deletion (also of a line related to half the drawing, whose
+// constraints undo puts back in the middle of the list) and Clear screen.
+// A step that touched a few lines must cost the same whatever the drawing
+// holds, in time and in memory; Clear screen touches every line and grows
+// with the drawing. The goal is under 16 ms for any step at 10,000 lines.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -93,11 +94,33 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// Half the squares, a line parallel to every line drawn so far, then the
+// other half: the hub's constraints are one run in the middle of the list.
+void fillWithHub(Drawing& drawing, int lines) {
+    fillSquares(drawing, lines / 2);
+    std::vector<Line*> earlier(drawing.lines().begin(), drawing.lines().end());
+    Line* hub = drawing.addLine(drawing.makeLine({-100, -100}, {-80, -100}));
+    for (Line* line : earlier) {
+        drawing.addConstraint(makeConstraint(ConstraintKind::parallel, hub, line, 0));
+    }
+    for (int k = 0; k < lines / 8; ++k) addSquare(drawing, 30 * (k % 100), 3000 + 30 * (k / 100));
+}
+
+// The hub deleted: undo puts its whole run back before one constraint.
+std::vector<LineRecord> hubDeletion(Drawing& drawing) {
+    Line* hub = nullptr;
+    for (Line* line : drawing.lines()) {
+        if (hub == nullptr || line->constraints().size() > hub->constraints().size()) hub = line;
+    }
+    drawing.removeLine(hub);
+    return {};
+}
+
 // Each iteration undoes the action's steps and redoes them; the iteration's
 // time is one undo and one redo of a step.
-void undoRedo(benchmark::State& state, Change change) {
+void undoRedo(benchmark::State& state, Change change, void (*fill)(Drawing&, int) = fillSquares) {
     Drawing drawing;
-    fillSquares(drawing, static_cast<int>(state.range(0)));
+    fill(drawing, static_cast<int>(state.range(0)));
     UndoHistory history(drawing);
     const std::size_t steps = record(history, change(drawing));
     double undoSeconds = 0;
@@ -143,6 +166,9 @@ void BM_UndoRedoDrag(benchmark::State& state) {
 void BM_UndoRedoDeletion(benchmark::State& state) {
     undoRedo(state, deletion);
 }
+void BM_UndoRedoHubDeletion(benchmark::State& state) {
+    undoRedo(state, hubDeletion, fillWithHub);
+}
 void BM_UndoRedoClearScreen(benchmark::State& state) {
     undoRedo(state, clearScreen);
 }
@@ -164,6 +190,7 @@ void BM_RecordClearScreen(benchmark::State& state) {
 ORLEK_HISTORY_BENCH(BM_UndoRedoStroke);
 ORLEK_HISTORY_BENCH(BM_UndoRedoDrag);
 ORLEK_HISTORY_BENCH(BM_UndoRedoDeletion);
+ORLEK_HISTORY_BENCH(BM_UndoRedoHubDeletion);
 ORLEK_HISTORY_BENCH(BM_UndoRedoClearScreen);
 ORLEK_HISTORY_BENCH(BM_RecordStroke);
 ORLEK_HISTORY_BENCH(BM_RecordDrag);

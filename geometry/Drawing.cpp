@@ -297,18 +297,21 @@ Constraint* Drawing::addConstraint(const ConstraintRecord& record, Line* lineA, 
 
 void Drawing::attachInOrder(Constraint* constraint) {
     // Each line lists its constraints in the drawing's order; one put back in
-    // the middle goes before the first later one of the same line.
+    // the middle goes before the first later one of the same line. The walk
+    // runs from the back: undo puts runs back front to back, so each one goes
+    // at or near the end of its lines' lists.
     for (Line* line : {constraint->lineA(), constraint->lineB()}) {
         if (line == nullptr) continue;
-        const Constraint* next = nullptr;
-        for (const Constraint* listed : line->constraints()) {
-            if (listed != constraint && contains(listed) &&
-                listed->orderKey() > constraint->orderKey()) {
-                next = listed;
-                break;
-            }
+        const Shape::ConstraintList& listed = line->constraints();
+        auto at = listed.end();
+        for (auto it = listed.end(); it != listed.begin();) {
+            --it;
+            const Constraint* other = *it;
+            if (other == constraint || !contains(other)) continue;
+            if (other->orderKey() < constraint->orderKey()) break;
+            at = it;
         }
-        line->addConstraint(constraint, next);
+        line->addConstraint(constraint, at);
     }
 }
 

@@ -133,8 +133,8 @@ class DrawingList {
     const_iterator end() const { return const_iterator(items_.end()); }
 
   private:
-    // Room left between neighbouring keys, so that an insertion in the middle
-    // nearly always finds a key between them.
+    // Room left between neighbouring keys when appending, so that an
+    // insertion in the middle nearly always finds a key between them.
     static constexpr std::uint64_t keySpacing = std::uint64_t{1} << 24;
 
     static DrawingListHook<T>& hookOf(const std::unique_ptr<T>& item) { return *item; }
@@ -155,9 +155,59 @@ class DrawingList {
                 return;
             }
         }
-        // No room: number the whole list afresh.
+        if (!spreadAround(at, before)) renumberAll();
+    }
+
+    // No room between the new object's neighbours. Undo puts back whole runs
+    // before one object, which halves the same gap each time: numbering the
+    // whole list afresh then would cost the list's length every few objects.
+    // Instead, find the smallest aligned block of keys around the spot that
+    // is sparse enough and spread the objects in it evenly over it. A block of
+    // 2^k keys is sparse enough while it holds fewer than (4/3)^k objects:
+    // bigger blocks are kept sparser, so a crowded spot spreads its crowd ever
+    // wider and the rest of the list keeps its keys.
+    bool spreadAround(typename Storage::iterator at, std::uint64_t anchor) {
+        auto first = at;  // the block's objects run from first to last
+        auto last = at;
+        std::uint64_t count = 1;
+        double capacity = 1.0;
+        for (int bits = 1; bits < 64; ++bits) {
+            capacity *= 4.0 / 3.0;
+            const std::uint64_t size = std::uint64_t{1} << bits;
+            const std::uint64_t low = anchor & ~(size - 1);
+            const std::uint64_t high = low + (size - 1);
+            while (first != items_.begin()) {
+                const std::uint64_t key = hookOf(*std::prev(first)).orderKey_;
+                if (key < low) break;
+                --first;
+                ++count;
+            }
+            for (auto after = std::next(last); after != items_.end(); ++after) {
+                const std::uint64_t key = hookOf(*after).orderKey_;
+                if (key > high) break;
+                last = after;
+                ++count;
+            }
+            if (static_cast<double>(count) >= capacity) continue;
+            // Keys low + step, low + 2 step, ... stay inside the block and
+            // above 0, which marks the front of the list.
+            const std::uint64_t step = size / (count + 1);
+            std::uint64_t key = low;
+            for (auto it = first;; ++it) {
+                hookOf(*it).orderKey_ = key += step;
+                if (it == last) break;
+            }
+            return true;
+        }
+        return false;
+    }
+
+    // Numbers the whole list afresh, as evenly spaced as it allows.
+    void renumberAll() {
+        const std::uint64_t room = std::numeric_limits<std::uint64_t>::max() / (items_.size() + 1);
+        const std::uint64_t step = room < keySpacing ? room : keySpacing;
         std::uint64_t key = 0;
-        for (auto& item : items_) hookOf(item).orderKey_ = key += keySpacing;
+        for (auto& item : items_) hookOf(item).orderKey_ = key += step;
     }
 
     Storage items_;

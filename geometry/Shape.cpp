@@ -44,6 +44,10 @@ std::uint8_t Shape::takeGrabbedEndpoint() {
 void Shape::addConstraint(Constraint* constraint, const Constraint* before) {
     auto at = before != nullptr ? std::find(constraints_.begin(), constraints_.end(), before)
                                 : constraints_.end();
+    addConstraint(constraint, at);
+}
+
+void Shape::addConstraint(Constraint* constraint, ConstraintList::const_iterator at) {
     constraint->recordAttachment(this, constraints_.insert(at, constraint));
 }
 

@@ -59,6 +59,8 @@ class Shape : public GraphicObject {
     // addConstraint lists it before `before` (at the end when nullptr or not
     // listed).
     void addConstraint(Constraint* constraint, const Constraint* before = nullptr);
+    // Lists it at a place of this shape's list, found by the caller.
+    void addConstraint(Constraint* constraint, ConstraintList::const_iterator at);
     void removeConstraint(Constraint* constraint);
     const ConstraintList& constraints() const { return constraints_; }
 
