@@ -548,6 +548,10 @@ void OrlekWindow::showPenState() {
     }
 }
 
+bool OrlekWindow::mayDiscardChanges() {
+    return true;
+}
+
 void OrlekWindow::tell(const std::string& news) {
     statusbar->getStatusLine()->setNormalText(news.c_str());
 }

@@ -93,6 +93,9 @@ class OrlekWindow : public FX::FXMainWindow {
     bool saveDocument(const std::string& path);
     // The pen and marker widgets as the controller's state says.
     void showPenState();
+    // Before anything replaces the drawing: true when there are no unsaved
+    // changes, or the user saved them or chose to discard them.
+    bool mayDiscardChanges();
     // Says what happened in the status bar.
     void tell(const std::string& news);
     // Says what went wrong in the status bar and in a message box.
