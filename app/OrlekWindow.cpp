@@ -14,6 +14,7 @@
 #include "picture/Picture.h"
 #include "replay/ReplaySession.h"
 #include "replay/ScriptParser.h"
+#include "support/TextWrapping.h"
 #include "support/Trace.h"
 
 using namespace FX;
@@ -40,6 +41,10 @@ FXDEFMAP(OrlekWindow) OrlekWindowMap[] = {
     FXMAPFUNC(SEL_COMMAND, OrlekWindow::ID_SAVE, OrlekWindow::onCmdSave),
     FXMAPFUNC(SEL_COMMAND, OrlekWindow::ID_SAVE_AS, OrlekWindow::onCmdSaveAs),
     FXMAPFUNC(SEL_COMMAND, OrlekWindow::ID_EXPORT, OrlekWindow::onCmdExport),
+    FXMAPFUNC(SEL_UPDATE, OrlekWindow::ID_CANVAS, OrlekWindow::onUpdCanvas),
+    FXMAPFUNC(SEL_UPDATE, OrlekWindow::ID_LINE_TEXT, OrlekWindow::onUpdLineText),
+    FXMAPFUNC(SEL_UPDATE, OrlekWindow::ID_SHOW_CONSTRAINTS, OrlekWindow::onUpdShowConstraints),
+    FXMAPFUNC(SEL_UPDATE, OrlekWindow::ID_HIDE_CONSTRAINTS, OrlekWindow::onUpdHideConstraints),
 };
 // clang-format on
 
@@ -158,7 +163,7 @@ OrlekWindow::OrlekWindow(FXApp* application)
                               this, ID_SHOW_CONSTRAINTS, toolbarButton, 0, 0, 0, 0, 2, 2, 2, 2);
     hideButton = new FXButton(toolbar, "\tHide constraints\tHide constraints.", hideIcon.get(),
                               this, ID_HIDE_CONSTRAINTS, toolbarButton, 0, 0, 0, 0, 2, 2, 2, 2);
-    // Constraints start shown.
+    // Constraints start shown (onUpdShowConstraints keeps it so).
     showButton->disable();
     addSeparator(toolbar);
     new FXButton(toolbar, "\tTune parameters\tTune parameters", tuneIcon.get(), this, ID_TUNE,
@@ -166,7 +171,7 @@ OrlekWindow::OrlekWindow(FXApp* application)
     addSeparator(toolbar);
     lineTextButton = new FXButton(toolbar, "\tEnter line text\tEnter line text", textIcon.get(),
                                   this, ID_LINE_TEXT, toolbarButton, 0, 0, 0, 0, 2, 2, 2, 2);
-    // Enabled only while a line is selected.
+    // Enabled only while a line is selected (onUpdLineText).
     lineTextButton->disable();
     addSeparator(toolbar);
     new FXButton(toolbar, "\tQuit\tQuits orlek.", quitIcon.get(), application, FXApp::ID_QUIT,
@@ -216,8 +221,9 @@ OrlekWindow::OrlekWindow(FXApp* application)
     keys->addAccel(MKUINT(KEY_y, CONTROLMASK), this, FXSEL(SEL_COMMAND, ID_REDO));
 
     canvasSurface = std::make_unique<FoxCanvasSurface>(canvas);
-    lineTextSwitch = std::make_unique<FoxCommandSwitch>(lineTextButton);
-    controller = std::make_unique<orlek::SketchController>(*canvasSurface, *lineTextSwitch);
+    controller = std::make_unique<orlek::SketchController>(*canvasSurface, lineTextSwitch);
+    status = std::make_unique<orlek::DocumentStatus>(controller->history());
+    idleStatus = statusbar->getStatusLine()->getNormalText();
 
     // Ctrl+O opens, Ctrl+S saves, Ctrl+Shift+S saves as, Ctrl+E exports.
     keys->addAccel(MKUINT(KEY_o, CONTROLMASK), this, FXSEL(SEL_COMMAND, ID_OPEN));
@@ -291,10 +297,6 @@ long OrlekWindow::onCmdClear(FXObject*, FXSelector, void*) {
 }
 
 long OrlekWindow::onCmdShowConstraints(FXObject*, FXSelector, void*) {
-    if (!controller->constraintsShown()) {
-        hideButton->enable();
-        showButton->disable();
-    }
     journal("cmd show");
     controller->setConstraintsShown(true);
     commitJournal();
@@ -302,10 +304,6 @@ long OrlekWindow::onCmdShowConstraints(FXObject*, FXSelector, void*) {
 }
 
 long OrlekWindow::onCmdHideConstraints(FXObject*, FXSelector, void*) {
-    if (controller->constraintsShown()) {
-        showButton->enable();
-        hideButton->disable();
-    }
     journal("cmd hide");
     controller->setConstraintsShown(false);
     commitJournal();
@@ -340,8 +338,7 @@ long OrlekWindow::onCmdSetWidth(FXObject* sender, FXSelector, void*) {
 
 long OrlekWindow::onCmdLineText(FXObject*, FXSelector, void*) {
     orlek::LineTextEditing editing(controller->drawing().lines());
-    // The button can stay enabled after the selected line was deleted; with
-    // no line to label there is nothing to ask.
+    // The key or a stale click may come without a line to label.
     if (!editing.hasLine()) return 1;
     if (auto text = askLineText(getApp(), editing.initialText())) {
         controller->setLineText(*text);
@@ -400,8 +397,7 @@ void OrlekWindow::journal(const std::string& line) {
 
 void OrlekWindow::commitJournal() {
     if (journalWriter && !journalWriter->commit()) {
-        statusbar->getStatusLine()->setNormalText(
-            ("Cannot write the journal " + journalWriter->path().string()).c_str());
+        tell("Cannot write the journal " + journalWriter->path().string());
     }
 }
 
@@ -449,28 +445,31 @@ void OrlekWindow::startSession(bool recover) {
     } else {
         news += (news.empty() ? "" : "; ") + ("no journal: " + error);
     }
-    if (!news.empty()) statusbar->getStatusLine()->setNormalText(news.c_str());
+    // Recovered work is in no file yet.
+    if (recovered.events > 0) status->noFile(true);
+    if (!news.empty()) tell(news);
 }
 
 long OrlekWindow::onCmdOpen(FXObject*, FXSelector, void*) {
+    if (!mayDiscardChanges()) return 1;
     const std::string path =
-        askFileName(this, "Open drawing", documentPatterns, SELECTFILE_EXISTING, documentPath);
+        askFileName(this, "Open drawing", documentPatterns, SELECTFILE_EXISTING, status->path());
     if (!path.empty()) openDocument(path);
     return 1;
 }
 
 long OrlekWindow::onCmdSave(FXObject* sender, FXSelector selector, void* ptr) {
-    if (documentPath.empty()) return onCmdSaveAs(sender, selector, ptr);
-    saveDocument(documentPath);
+    if (status->path().empty()) return onCmdSaveAs(sender, selector, ptr);
+    saveDocument(status->path());
     return 1;
 }
 
 long OrlekWindow::onCmdSaveAs(FXObject*, FXSelector, void*) {
     std::string path =
-        askFileName(this, "Save drawing", documentPatterns, SELECTFILE_ANY, documentPath);
+        askFileName(this, "Save drawing", documentPatterns, SELECTFILE_ANY, status->path());
     if (path.empty()) return 1;
     if (!endsWith(path, ".json")) path += orlek::documentExtension;
-    if (path != documentPath && !mayReplace(this, path)) return 1;
+    if (path != status->path() && !mayReplace(this, path)) return 1;
     saveDocument(path);
     return 1;
 }
@@ -478,7 +477,7 @@ long OrlekWindow::onCmdSaveAs(FXObject*, FXSelector, void*) {
 long OrlekWindow::onCmdExport(FXObject*, FXSelector, void*) {
     FXint pattern = 0;
     std::string path = askFileName(this, "Export picture", picturePatterns, SELECTFILE_ANY,
-                                   withExtension(documentPath, ".png"), &pattern);
+                                   withExtension(status->path(), ".png"), &pattern);
     if (path.empty()) return 1;
     if (!orlek::pictureFormatFor(path)) {
         path += pictureExtensions[pattern >= 0 && pattern < 3 ? pattern : 0];
@@ -491,7 +490,7 @@ long OrlekWindow::onCmdExport(FXObject*, FXSelector, void*) {
     if (exported) {
         tell("Exported " + orlek::fileNameOf(path));
     } else {
-        complain("Cannot export " + orlek::fileNameOf(path) + ": " + error);
+        complain("Cannot export " + orlek::fileNameOf(path), error);
     }
     return 1;
 }
@@ -500,12 +499,12 @@ bool OrlekWindow::openDocument(const std::string& path) {
     orlek::Document document;
     const std::string problem = orlek::loadDocumentFile(path, document);
     if (!problem.empty()) {
-        complain("Cannot open " + orlek::fileNameOf(path) + ": " + problem);
+        complain("Cannot open " + orlek::fileNameOf(path), problem);
         return false;
     }
     controller->openDocument(document);
     showPenState();
-    documentPath = path;
+    status->fileHolds(path);
     tell("Opened " + orlek::fileNameOf(path));
     // The drawing is replaced whole: the journal starts again from it, with a
     // copy of the document, so recovery does not need the file itself.
@@ -523,10 +522,10 @@ bool OrlekWindow::openDocument(const std::string& path) {
 bool OrlekWindow::saveDocument(const std::string& path) {
     const std::string problem = orlek::saveDocumentFile(path, controller->document());
     if (!problem.empty()) {
-        complain("Cannot save " + orlek::fileNameOf(path) + ": " + problem);
+        complain("Cannot save " + orlek::fileNameOf(path), problem);
         return false;
     }
-    documentPath = path;
+    status->fileHolds(path);
     tell("Saved " + orlek::fileNameOf(path));
     return true;
 }
@@ -538,25 +537,73 @@ void OrlekWindow::showPenState() {
         widthButtons[i]->setBackColor(
             orlek::minPenWidth + i == pen.width ? widthHighlight : getApp()->getBaseColor());
     }
-    const bool shown = controller->constraintsShown();
-    if (shown) {
-        showButton->disable();
-        hideButton->enable();
-    } else {
-        showButton->enable();
-        hideButton->disable();
-    }
 }
 
 bool OrlekWindow::mayDiscardChanges() {
-    return true;
+    if (!status->modified()) return true;
+    const std::string name =
+        status->path().empty() ? std::string("The drawing") : orlek::fileNameOf(status->path());
+    const FXuint answer =
+        FXMessageBox::warning(this, MBOX_SAVE_CANCEL_DONTSAVE, "Orlek",
+                              "%s has unsaved changes.\nSave them first?", name.c_str());
+    if (answer == MBOX_CLICKED_SAVE) {
+        if (status->path().empty()) {
+            onCmdSaveAs(nullptr, 0, nullptr);
+        } else {
+            saveDocument(status->path());
+        }
+        // Cancelled or failed, the changes are still unsaved: nothing is replaced.
+        return !status->modified();
+    }
+    return answer == MBOX_CLICKED_NO;
+}
+
+long OrlekWindow::onUpdCanvas(FXObject*, FXSelector, void*) {
+    const FXString wanted = status->title().c_str();
+    if (getTitle() != wanted) setTitle(wanted);
+    const std::string news = status->news();
+    const FXString shown = news.empty() ? idleStatus : FXString(news.c_str());
+    FXStatusLine* line = statusbar->getStatusLine();
+    if (line->getNormalText() != shown) line->setNormalText(shown);
+    return 1;
+}
+
+namespace {
+
+void enableIf(FXObject* sender, FXObject* window, bool enabled) {
+    sender->handle(window, FXSEL(SEL_COMMAND, enabled ? FXWindow::ID_ENABLE : FXWindow::ID_DISABLE),
+                   nullptr);
+}
+
+}  // namespace
+
+long OrlekWindow::onUpdLineText(FXObject* sender, FXSelector, void*) {
+    enableIf(sender, this, controller->hasSelectedLine());
+    return 1;
+}
+
+long OrlekWindow::onUpdShowConstraints(FXObject* sender, FXSelector, void*) {
+    enableIf(sender, this, !controller->constraintsShown());
+    return 1;
+}
+
+long OrlekWindow::onUpdHideConstraints(FXObject* sender, FXSelector, void*) {
+    enableIf(sender, this, controller->constraintsShown());
+    return 1;
 }
 
 void OrlekWindow::tell(const std::string& news) {
+    status->tell(news);
     statusbar->getStatusLine()->setNormalText(news.c_str());
 }
 
-void OrlekWindow::complain(const std::string& problem) {
-    tell(problem);
-    FXMessageBox::error(this, MBOX_OK, "Orlek", "%s", problem.c_str());
+void OrlekWindow::complain(const std::string& summary, const std::string& detail) {
+    // The message box is as wide as its longest line: a long reason would make
+    // it wider than the window.
+    constexpr std::size_t boxColumns = 64;
+    tell(summary);
+    FXMessageBox::error(
+        this, MBOX_OK, "Orlek", "%s",
+        (orlek::wrapText(summary, boxColumns) + "\n\n" + orlek::wrapText(detail, boxColumns))
+            .c_str());
 }

@@ -7,8 +7,9 @@
 #include <string>
 
 #include "app/FoxCanvasSurface.h"
-#include "app/FoxCommandSwitch.h"
 #include "graphics/PenPalette.h"
+#include "interaction/DocumentStatus.h"
+#include "interaction/HeadlessCanvas.h"
 #include "interaction/SketchController.h"
 #include "journal/Journal.h"
 
@@ -75,6 +76,12 @@ class OrlekWindow : public FX::FXMainWindow {
     long onCmdSave(FX::FXObject*, FX::FXSelector, void*);
     long onCmdSaveAs(FX::FXObject*, FX::FXSelector, void*);
     long onCmdExport(FX::FXObject*, FX::FXSelector, void*);
+    // Title, status bar and commands follow the state whenever the toolkit
+    // updates the window, so no path that changes the state can forget them.
+    long onUpdCanvas(FX::FXObject*, FX::FXSelector, void*);
+    long onUpdLineText(FX::FXObject*, FX::FXSelector, void*);
+    long onUpdShowConstraints(FX::FXObject*, FX::FXSelector, void*);
+    long onUpdHideConstraints(FX::FXObject*, FX::FXSelector, void*);
 
   protected:
     OrlekWindow() = default;
@@ -98,11 +105,9 @@ class OrlekWindow : public FX::FXMainWindow {
     bool mayDiscardChanges();
     // Says what happened in the status bar.
     void tell(const std::string& news);
-    // Says what went wrong in the status bar and in a message box.
-    void complain(const std::string& problem);
-
-    // Where the drawing was last opened from or saved to; empty before.
-    std::string documentPath;
+    // Says what went wrong: `summary` (one line) in the status bar, and in a
+    // message box with the `detail` wrapped below it.
+    void complain(const std::string& summary, const std::string& detail);
 
     // Widgets; the toolkit destroys them with the window.
     FX::FXVerticalFrame* contents = nullptr;
@@ -117,14 +122,19 @@ class OrlekWindow : public FX::FXMainWindow {
     std::array<FX::FXButton*, widthCount> widthButtons{};
     FX::FXCanvas* canvas = nullptr;
     FX::FXButton* lineTextButton = nullptr;
+    // What the status bar shows when there is no news.
+    FX::FXString idleStatus;
 
     // Icons are not owned by the buttons that show them.
     std::array<std::unique_ptr<FX::FXIcon>, 6> toolbarIcons;
     std::array<std::unique_ptr<FX::FXIcon>, widthCount> widthIcons;
     // The controller and its views of the widgets above, made once they exist.
     std::unique_ptr<FoxCanvasSurface> canvasSurface;
-    std::unique_ptr<FoxCommandSwitch> lineTextSwitch;
+    // The window enables the text command from the state itself (onUpdLineText).
+    orlek::HeadlessSwitch lineTextSwitch;
     std::unique_ptr<orlek::SketchController> controller;
+    // The file, unsaved changes and the news; reads the controller's history.
+    std::unique_ptr<orlek::DocumentStatus> status;
     // nullptr when no journal could be started (the status bar says why).
     std::unique_ptr<orlek::JournalWriter> journalWriter;
 };

@@ -53,6 +53,9 @@ struct DrawingChange {
     DrawingState wholeAfter;
     // The pen before and after the step (width 0: not known), so that undo
     // and redo leave the pen as it was at that point of the session.
+    // Which step this is among all the history made (from 1): names the
+    // drawing as it stands after the step.
+    std::size_t number = 0;
     LineColor penColorBefore{};
     LineColor penColorAfter{};
     std::int32_t penWidthBefore = 0;

@@ -13,6 +13,8 @@ void UndoHistory::reset() {
     steps_.clear();
     done_ = 0;
     bytes_ = 0;
+    // A fresh start, told apart from every earlier one.
+    start_ = made_;
     seen_.reset();
 }
 
@@ -81,11 +83,13 @@ void UndoHistory::push(DrawingChange change) {
         steps_.pop_back();
     }
     bytes_ += change.memoryBytes();
+    ++made_;
+    change.number = made_;
     steps_.push_back(std::move(change));
     ++done_;
-    ++made_;
     while (steps_.size() > 1 && (steps_.size() > limits_.maxSteps || bytes_ > limits_.maxBytes)) {
         bytes_ -= steps_.front().memoryBytes();
+        start_ = steps_.front().number;
         steps_.pop_front();
         --done_;
     }

@@ -71,6 +71,15 @@ class UndoHistory {
     // own comes back when undo or redo return to this point.
     void notePenHere(LineColor color, std::int32_t width);
     std::size_t redoCount() const { return steps_.size() - done_; }
+    // Names where the history stands: the same value means the same drawing
+    // (undo and redo back to a place give its value again; a new step, a
+    // reset or a step taken back past gives another). A saved drawing keeps
+    // the value to tell later whether it changed.
+    std::size_t place() const {
+        // Odd values name starts (after a reset, or the oldest step dropped),
+        // even ones the step last done.
+        return done_ > 0 ? 2 * steps_[done_ - 1].number : 2 * start_ + 1;
+    }
     // Bytes the steps hold (not counting the record of the drawing).
     std::size_t memoryBytes() const { return bytes_; }
 
@@ -94,6 +103,8 @@ class UndoHistory {
     std::size_t done_ = 0;  // steps_[0, done_) can be undone, the rest redone
     std::size_t bytes_ = 0;
     std::size_t made_ = 0;
+    // The number of the step the oldest kept one follows (made_ at a reset).
+    std::size_t start_ = 0;
 };
 
 }  // namespace orlek

@@ -151,6 +151,8 @@ void SketchController::rightDoubleClick(Point point) {
     if (pen_.pressed()) return;
     pen_.doubleClicked = true;
     if (Line* line = firstLineNear(point)) scene_->removeLine(line);
+    // The deleted line may have been the one the text command labels.
+    lineTextButton_.setEnabled(hasSelectedLine());
     repaintChanged();
     recordStep();
 }

@@ -88,6 +88,8 @@ class SketchController {
 
     // The first selected line in drawing order, or nullptr.
     Line* selectedLine() const;
+    // Whether a line is selected, without walking the drawing.
+    bool hasSelectedLine() const { return !drawing_.spatialIndex().selectedLines().empty(); }
 
     const PenState& pen() const { return pen_; }
     // The stroke being drawn, or nullptr outside a left-button gesture.

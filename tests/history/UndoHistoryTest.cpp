@@ -83,6 +83,43 @@ TEST(UndoHistory, KeepsAtMostTheNewestSteps) {
     EXPECT_EQ(lineAt(drawing, 0)->p1(), (Point{2, 0}));
 }
 
+// The place names the drawing: the same place, the same drawing, also once
+// the oldest steps are dropped and after a reset.
+TEST(UndoHistory, PlacesNameTheDrawingWhereTheHistoryStands) {
+    Drawing drawing;
+    fill(drawing, 1);
+    UndoHistory history(drawing, UndoHistory::Limits{3, std::size_t{1} << 20});
+    const auto move = [&] {
+        lineAt(drawing, 0)->translate({1, 0});
+        ASSERT_TRUE(history.record());
+    };
+    const std::size_t start = history.place();
+    move();
+    const std::size_t one = history.place();
+    EXPECT_NE(one, start);
+    history.undo();
+    EXPECT_EQ(history.place(), start);
+    history.redo();
+    EXPECT_EQ(history.place(), one);
+    // Undone and replaced by another step: another place, as many steps done.
+    history.undo();
+    lineAt(drawing, 0)->translate({0, 1});
+    ASSERT_TRUE(history.record());
+    EXPECT_NE(history.place(), one);
+    EXPECT_NE(history.place(), start);
+    // Past the limit the oldest steps go: undoing all that is kept does not
+    // come back to the start's place.
+    for (int i = 0; i < 4; ++i) move();
+    while (history.undo()) {
+    }
+    EXPECT_NE(history.place(), start);
+    EXPECT_NE(history.place(), one);
+    const std::size_t oldestKept = history.place();
+    history.reset();
+    EXPECT_NE(history.place(), oldestKept);
+    EXPECT_NE(history.place(), start);
+}
+
 // Every way a record of the drawing changes reaches the history, which finds
 // it without reading the whole drawing: undo and redo give back each side.
 TEST(UndoHistory, FollowsEveryKindOfChange) {

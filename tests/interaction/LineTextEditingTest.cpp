@@ -29,13 +29,14 @@ TEST_F(ControllerTest, LineTextWithoutASelectedLineDoesNothing) {
     Line* line = addLine({100, 100}, {300, 100});
     EXPECT_FALSE(LineTextEditing(controller.drawing().lines()).hasLine());
 
-    // A right double click deletes the selected line and leaves the command enabled.
+    // A right double click deletes the selected line and disables the command;
+    // the editing copes with a stale click all the same.
     controller.rightButtonPress({200, 100}, 1);
     controller.rightRelease({200, 100});
     controller.rightButtonPress({200, 100}, 2);
     controller.rightRelease({200, 100});
     ASSERT_TRUE(controller.drawing().lines().empty());
-    ASSERT_TRUE(button.isEnabled());
+    ASSERT_FALSE(button.isEnabled());
 
     LineTextEditing edit(controller.drawing().lines());
     EXPECT_FALSE(edit.hasLine());

@@ -96,6 +96,21 @@ TEST_F(ControllerTest, LeftPressDeselectsAndDisablesLineText) {
     EXPECT_EQ(controller.selectedLine(), nullptr);
 }
 
+TEST_F(ControllerTest, DeletingTheSelectedLineLeavesNothingToLabel) {
+    Line* line = addLine({100, 100}, {300, 100});
+    // The first press of a double click selects the line, the second deletes it.
+    controller.rightButtonPress({200, 100}, 1);
+    controller.rightRelease({200, 100});
+    ASSERT_TRUE(line->isSelected());
+    ASSERT_TRUE(controller.hasSelectedLine());
+    ASSERT_TRUE(button.isEnabled());
+    controller.rightButtonPress({200, 100}, 2);
+    controller.rightRelease({200, 100});
+    EXPECT_TRUE(controller.drawing().lines().empty());
+    EXPECT_FALSE(controller.hasSelectedLine());
+    EXPECT_FALSE(button.isEnabled());
+}
+
 TEST_F(ControllerTest, MotionWithoutButtonChangesAndDrawsNothing) {
     Line* line = addLine({100, 100}, {300, 100});
     controller.motion({200, 100});
@@ -252,8 +267,8 @@ TEST_F(ControllerTest, RightDoubleClickRemovesTheLineWithItsConstraints) {
     EXPECT_TRUE(isRepaint(canvas.lastStep()));
     EXPECT_TRUE(trace.lines().empty());
     EXPECT_EQ(controller.pen().mode, PenState::Mode::idle);
-    // The button is left as it was; the line text command copes (see LineTextEditing).
-    EXPECT_TRUE(button.isEnabled());
+    // The deleted line was the selected one: nothing is left to label.
+    EXPECT_FALSE(button.isEnabled());
 }
 
 TEST_F(ControllerTest, RightDoubleClickOnEmptyCanvasOnlyRepaints) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Keeping drawings with the real program: Ctrl+S asks for a name the first
 # time and saves, Ctrl+E exports a PNG whose pixels show the drawing,
-# Ctrl+O opens a saved drawing in place of the current one, Ctrl+Shift+S
+# Ctrl+O opens a saved drawing in place of the current one (asking first
+# when that would lose unsaved changes), Ctrl+Shift+S
 # saves under another name, a bad file is refused with a message box and
 # leaves the drawing alone, and `orlek FILE` opens a drawing at start.
 # Usage: x_documents.sh BUILD_DIR
@@ -75,7 +76,12 @@ xt_settle
 xt_shot "$XT_WORK/cleared.png"
 [ "$(red_line_pixels "$XT_WORK/cleared.png")" = "FFFFFF FFFFFF FFFFFF FFFFFF FFFFFF " ] ||
     xt_fail "Clear screen left the line"
+# The cleared drawing is unsaved work: Ctrl+O asks first; Don't Save (the
+# leftmost button) goes on.
 keys ctrl+o
+box=$(timeout "$XT_TIMEOUT" xdotool search --sync --onlyvisible --name '^Orlek$' | head -n 1)
+[ -n "$box" ] || xt_die "Ctrl+O over unsaved changes did not ask"
+xt_click_leaf "$(xt_leaf_windows "$box" | sort -k5,5n -k4,4n | tail -n 3 | sort -k4,4n | head -n 1)"
 xt_file_dialog "Open drawing" "$house"
 xt_shot "$XT_WORK/opened.png"
 [ "$(red_line_pixels "$XT_WORK/opened.png")" = "FF0000 FF0000 FF0000 FFFFFF FFFFFF " ] ||
