@@ -177,6 +177,27 @@ file_dialog() {
     fi
 }
 
+# Ctrl+O over unsaved changes asks first: Don't Save (two times in three)
+# or Cancel, by the box's buttons (left to right: Don't Save, Cancel, Save).
+# False when the open was cancelled.
+discard_or_cancel() {
+    local box= i
+    for i in $(seq 100); do
+        xdotool search --onlyvisible --name '^Open drawing$' >/dev/null 2>&1 && return 0
+        box=$(xdotool search --onlyvisible --name '^Orlek$' 2>/dev/null | head -n 1)
+        [ -n "$box" ] && break
+        sleep 0.05
+    done
+    [ -n "$box" ] || return 0
+    rnd 0 2
+    local button=1
+    [ "$REPLY" -eq 2 ] && button=2
+    xt_click_leaf "$(xt_leaf_windows "$box" | sort -k5,5n -k4,4n | tail -n 3 | sort -k4,4n |
+        sed -n "${button}p")"
+    xt_wait_dialog_closed Orlek
+    [ "$button" -eq 1 ]
+}
+
 # Save, save as, export or open, in the test's folder.
 files() {
     flush
@@ -191,7 +212,7 @@ files() {
     1)
         if [ -n "$SAVED" ]; then
             xdotool key ctrl+o
-            file_dialog "Open drawing" "$SAVED"
+            discard_or_cancel && file_dialog "Open drawing" "$SAVED"
         else
             xdotool key ctrl+s
             file_dialog "Save drawing" "$XT_WORK/monkey-first.orlek.json"
