@@ -357,6 +357,7 @@ RecoveredJournal recoverJournalText(std::string_view text, std::string_view name
         if (next == std::string_view::npos) break;
         at = next + 1;
     }
+    recovered.savedAtLine = lastSave;
     recovered.unsavedEvents = static_cast<std::size_t>(std::count_if(
         events.begin(), events.begin() + static_cast<std::ptrdiff_t>(kept),
         [&](const ScriptEvent& event) {

@@ -124,6 +124,7 @@ struct RecoveredJournal {
     std::string summary;              // one sentence for the status bar
     // From the marks in the journal:
     std::size_t unsavedEvents = 0;  // events kept after the last save
+    std::size_t savedAtLine = 0;    // the line of the last save mark, 0 without one
     std::string opened;             // the file the drawing was opened from, if any
     std::string savedTo;            // the file it was last saved to, if any
     std::string stopped;            // why journaling stopped, if it did

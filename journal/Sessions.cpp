@@ -12,6 +12,9 @@
 #include <set>
 
 #include "journal/JournalFiles.h"
+#include "replay/ReplaySession.h"
+#include "replay/ScriptParser.h"
+#include "support/Trace.h"
 
 namespace orlek {
 namespace {
@@ -59,6 +62,28 @@ std::time_t startOf(const std::string& id) {
     return ::timegm(&utc);
 }
 
+// Whether the events after the last save (or the start) changed the
+// drawing: clicks that select nothing, settings and the like are no work to
+// recover.
+bool drawingChanged(const RecoveredJournal& recovered) {
+    if (recovered.unsavedEvents == 0) return false;
+    const ParseResult parsed = parseScript(recovered.script);
+    if (!parsed.ok()) return true;
+    TraceSilencer quiet;
+    ReplaySession replay(parsed.script);
+    if (recovered.base && !replay.controller().openDocumentText(*recovered.base).empty()) {
+        return true;
+    }
+    const auto& events = parsed.script.events;
+    std::size_t next = 0;
+    while (next < events.size() && events[next].lineNumber < recovered.savedAtLine) {
+        replay.play(events[next++]);
+    }
+    const std::string saved = replay.json();
+    while (next < events.size()) replay.play(events[next++]);
+    return replay.json() != saved;
+}
+
 SessionInfo describe(const fs::path& directory, const std::string& id) {
     SessionInfo info;
     info.id = id;
@@ -87,7 +112,7 @@ SessionInfo describe(const fs::path& directory, const std::string& id) {
     }
     info.readable = recovered->baseName.empty() || recovered->base.has_value();
     info.events = recovered->events;
-    info.unsavedEvents = recovered->unsavedEvents;
+    info.unsavedEvents = drawingChanged(*recovered) ? recovered->unsavedEvents : 0;
     info.drawing = !recovered->savedTo.empty() ? recovered->savedTo : recovered->opened;
     std::string reason;
     if (const std::optional<std::string> into =

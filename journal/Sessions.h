@@ -29,9 +29,9 @@ struct SessionInfo {
     std::string problem;    // why the journal cannot be read; empty when it can
     bool readable = false;  // read, and its base copy is there
     std::size_t events = 0;
-    std::size_t unsavedEvents = 0;
-    std::string drawing;        // the file it was last saved to or opened from
-    std::string recoveredInto;  // the session its work went on in
+    std::size_t unsavedEvents = 0;  // after the last save; 0 when they left the drawing so
+    std::string drawing;            // the file it was last saved to or opened from
+    std::string recoveredInto;      // the session its work went on in
 
     // Offered for recovery: work not saved and not yet recovered.
     bool offered() const {

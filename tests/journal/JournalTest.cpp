@@ -169,7 +169,7 @@ TEST_F(JournalFolder, WritesOnlyWhatWasCommittedAndRecoversItWithItsBase) {
 }
 
 // What became of an earlier session, and whether later starts keep it.
-enum class Fate { running, crashedUnsaved, savedThenQuit, emptyQuit, recovered };
+enum class Fate { running, crashedUnsaved, savedThenQuit, emptyQuit, clickedOnly, recovered };
 
 TEST_F(JournalFolder, LaterStartsNeverRemoveARunningSessionNorUnsavedWork) {
     struct Case {
@@ -183,6 +183,7 @@ TEST_F(JournalFolder, LaterStartsNeverRemoveARunningSessionNorUnsavedWork) {
         {"killed with a stroke", Fate::crashedUnsaved, true, true},
         {"saved, then quit", Fate::savedThenQuit, false, false},
         {"nothing drawn", Fate::emptyQuit, false, false},
+        {"a click that changed nothing", Fate::clickedOnly, false, false},
         {"recovered into another session", Fate::recovered, false, false},
     };
     for (const Case& c : cases) {
@@ -200,6 +201,13 @@ TEST_F(JournalFolder, LaterStartsNeverRemoveARunningSessionNorUnsavedWork) {
             old.reset();
             fs::remove_all(folder);
             old = JournalWriter::start(folder, from(), error);
+        }
+        if (c.fate == Fate::clickedOnly) {
+            old.reset();
+            fs::remove_all(folder);
+            old = JournalWriter::start(folder, from(), error);
+            old->add("press R 600 400\nrelease R 600 400");
+            ASSERT_TRUE(old->commit());
         }
         const std::string oldId = old->session();
         if (c.fate != Fate::running) old.reset();
