@@ -20,7 +20,7 @@
 
 XT_PACE=${XT_PACE:-0.02}
 XT_TIMEOUT=${XT_TIMEOUT:-20}
-XT_TITLE='^Orlek - Linemender$'
+XT_TITLE='Orlek - Linemender$'
 
 XT_BUILD=
 XT_DISPLAY=
