@@ -53,12 +53,13 @@ other_run() {
     kill -TERM "$pid"
     wait "$pid" 2>/dev/null
 }
-# Dark pixels of the status bar's text, left half of its line.
+# Dark pixels of the status bar's text right of where "Ready." ends: a
+# message longer than that.
 status_text_pixels() {
     local shot=$XT_WORK/window.png w h
     xt_shot_window "$shot"
     read -r w h < <(identify -format '%w %h' "$shot")
-    xt_count_color "$shot" 000000 4 $((h - 18)) $((w / 2)) 16
+    xt_count_color "$shot" 000000 100 $((h - 18)) $((w / 2 - 100)) 16
 }
 
 "$XT_BUILD/orlek-replay" --json "$XT_WORK/house.orlek.json" \
@@ -66,6 +67,8 @@ status_text_pixels() {
 
 # A: a square, still running while other windows come and go.
 xt_start_program
+expect_same "dark pixels of a long status message with nothing to recover" \
+    "$(status_text_pixels)" 0
 A_PID=$XT_PROGRAM_PID
 A_ID=$(session_of "$A_PID")
 [ -n "$A_ID" ] || xt_die "no journal of the first window"
