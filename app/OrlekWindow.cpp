@@ -400,7 +400,7 @@ void OrlekWindow::commitJournal() {
     // A journal that ended when its drawing was replaced starts again from
     // the drawing as it is now, as soon as it can.
     if (journalWriter->suspended()) {
-        const std::string problem = restartJournal(documentPath);
+        const std::string problem = restartJournal(documentPath, true);
         tell(problem.empty() ? "The journal is written again: " + journalWriter->path().string()
                              : problem);
         return;
@@ -413,17 +413,17 @@ void OrlekWindow::commitJournal() {
 }
 
 orlek::JournalStart OrlekWindow::journalStart(const std::string& base, const std::string& origin,
-                                              const std::string& settings) const {
-    return {canvas->getWidth(), canvas->getHeight(), base, origin, settings};
+                                              const std::string& settings, bool unsavedBase) const {
+    return {canvas->getWidth(), canvas->getHeight(), base, origin, settings, unsavedBase};
 }
 
-std::string OrlekWindow::restartJournal(const std::string& origin) {
+std::string OrlekWindow::restartJournal(const std::string& origin, bool unsaved) {
     if (!journalWriter) return {};
     const std::string base = orlek::writeDocument(controller->document());
     const std::string settings =
         orlek::settingsScript(controller->parameters(), controller->switches());
     std::string error;
-    if (journalWriter->restart(journalStart(base, origin, settings), error)) return {};
+    if (journalWriter->restart(journalStart(base, origin, settings, unsaved), error)) return {};
     // Events of the new drawing must not land on the old one's journal.
     journalWriter->suspend("the drawing was replaced and its journal could not start: " + error);
     return "cannot journal this drawing (" + error + "): the work is not safe from a crash";
@@ -478,8 +478,9 @@ std::string OrlekWindow::recoverSession(const std::string& session) {
     if (!journalWriter) return news;
     // This session's journal starts where the recovered one ended.
     const std::string origin = recovered->savedTo.empty() ? recovered->opened : recovered->savedTo;
-    if (journalWriter->restart(journalStart(recovered->base.value_or(""), origin, settings),
-                               error)) {
+    if (journalWriter->restart(
+            journalStart(recovered->base.value_or(""), origin, settings, recovered->unsavedBase),
+            error)) {
         journalWriter->addEvents(recovered->script);
         if (journalWriter->commit()) {
             claim->markRecovered(journalWriter->session());
@@ -498,8 +499,8 @@ void OrlekWindow::startSession(const std::optional<std::string>& recover) {
     std::string news;
     journalWriter = orlek::JournalWriter::start(
         folder,
-        journalStart("", "",
-                     orlek::settingsScript(controller->parameters(), controller->switches())),
+        journalStart(
+            "", "", orlek::settingsScript(controller->parameters(), controller->switches()), false),
         error);
     if (!journalWriter) news = "no journal: " + error;
     if (recover) {
@@ -609,7 +610,7 @@ bool OrlekWindow::openDocument(const std::string& path) {
     documentPath = path;
     // The drawing is replaced whole: the session's journal starts again from
     // it, with a copy of the document, so recovery does not need the file.
-    const std::string unjournaled = restartJournal(path);
+    const std::string unjournaled = restartJournal(path, false);
     tell("Opened " + orlek::fileNameOf(path) + (unjournaled.empty() ? "" : "; " + unjournaled));
     return true;
 }

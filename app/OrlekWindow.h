@@ -100,11 +100,12 @@ class OrlekWindow : public FX::FXMainWindow {
     // What this session's journal starts from when the drawing is replaced
     // by `base` (empty: an empty drawing), with the settings now in force.
     orlek::JournalStart journalStart(const std::string& base, const std::string& origin,
-                                     const std::string& settings) const;
+                                     const std::string& settings, bool unsavedBase) const;
     // Starts the journal again from the drawing as it is now. On failure the
     // journal ends where it was (it recovers to the drawing as it was there)
     // and the problem is returned for the status bar; empty on success.
-    std::string restartJournal(const std::string& origin);
+    // `unsaved`: the drawing is not what was opened from `origin`.
+    std::string restartJournal(const std::string& origin, bool unsaved);
     bool saveDocument(const std::string& path);
     // The pen and marker widgets as the controller's state says.
     void showPenState();

@@ -26,6 +26,7 @@ constexpr std::string_view headerLine = "# orlek journal";
 constexpr std::string_view sessionField = "# session ";
 constexpr std::string_view baseField = "# base ";
 constexpr std::string_view openedField = "# opened ";
+constexpr std::string_view unsavedBaseField = "# base not saved";
 // Marks after the header.
 constexpr std::string_view savedMark = "# saved ";
 constexpr std::string_view stoppedMark = "# journal stopped: ";
@@ -166,6 +167,7 @@ bool JournalWriter::prepare(const JournalStart& from, int& descriptor, std::stri
             return false;
         }
         header += std::string(baseField) + baseName + "\n";
+        if (from.unsavedBase) header += std::string(unsavedBaseField) + "\n";
     }
     header += "canvas " + std::to_string(from.canvasWidth) + " " +
               std::to_string(from.canvasHeight) + "\n";
@@ -344,7 +346,9 @@ RecoveredJournal recoverJournalText(std::string_view text, std::string_view name
         const std::string_view line = trusted.substr(at, next - at);
         ++lineNumber;
         if (line.empty() || line[0] != '#') inHeader = false;
-        if (inHeader && line.starts_with(baseField)) {
+        if (inHeader && line == unsavedBaseField) {
+            recovered.unsavedBase = true;
+        } else if (inHeader && line.starts_with(baseField)) {
             recovered.baseName = std::string(line.substr(baseField.size()));
         } else if (inHeader && line.starts_with(openedField)) {
             recovered.opened = std::string(line.substr(openedField.size()));

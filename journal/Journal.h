@@ -47,6 +47,9 @@ struct JournalStart {
     std::string_view base;      // the document's text; empty: an empty drawing
     std::string_view origin;    // the file it was read from, shown in the session list
     std::string_view settings;  // settingsScript of the settings in force
+    // The base is a drawing not saved anywhere (the work of the session so
+    // far), so the journal is worth recovering with no event after it.
+    bool unsavedBase = false;
 };
 
 class JournalWriter {
@@ -125,6 +128,7 @@ struct RecoveredJournal {
     // From the marks in the journal:
     std::size_t unsavedEvents = 0;  // events kept after the last save
     std::size_t savedAtLine = 0;    // the line of the last save mark, 0 without one
+    bool unsavedBase = false;       // its base is work not saved anywhere
     std::string opened;             // the file the drawing was opened from, if any
     std::string savedTo;            // the file it was last saved to, if any
     std::string stopped;            // why journaling stopped, if it did

@@ -112,7 +112,12 @@ SessionInfo describe(const fs::path& directory, const std::string& id) {
     }
     info.readable = recovered->baseName.empty() || recovered->base.has_value();
     info.events = recovered->events;
-    info.unsavedEvents = drawingChanged(*recovered) ? recovered->unsavedEvents : 0;
+    if (recovered->unsavedBase && recovered->savedAtLine == 0) {
+        // The drawing it starts from is itself the work.
+        info.unsavedEvents = std::max<std::size_t>(recovered->unsavedEvents, 1);
+    } else if (drawingChanged(*recovered)) {
+        info.unsavedEvents = recovered->unsavedEvents;
+    }
     info.drawing = !recovered->savedTo.empty() ? recovered->savedTo : recovered->opened;
     std::string reason;
     if (const std::optional<std::string> into =

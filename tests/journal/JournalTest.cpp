@@ -267,6 +267,17 @@ TEST_F(JournalFolder, ASessionThatOpensADrawingKeepsOneJournalThatReplaysToIt) {
     r = recoverJournal(writer->path(), error);
     EXPECT_EQ(r->unsavedEvents, 0u);
     EXPECT_EQ(r->savedTo, "/x/h.orlek.json");
+
+    // Started again from the drawing as it is (the work so far), it is worth
+    // recovering with nothing after it.
+    JournalStart work = from(R"({"work": 1})");
+    work.unsavedBase = true;
+    ASSERT_TRUE(writer->restart(work, error)) << error;
+    const std::string id = writer->session();
+    writer.reset();
+    const auto offered = newestOfferedSession(folder);
+    ASSERT_TRUE(offered);
+    EXPECT_EQ(offered->id, id);
 }
 
 // Runs `body` in a child process whose files may grow to `limit` bytes (a
