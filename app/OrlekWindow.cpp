@@ -405,7 +405,10 @@ void OrlekWindow::commitJournal() {
                              : problem);
         return;
     }
-    if (!journalWriter->commit()) {
+    const bool wasFailing = !journalWriter->failure().empty();
+    if (journalWriter->commit()) {
+        if (wasFailing) tell("The journal is written again: " + journalWriter->path().string());
+    } else {
         // Said again at every gesture while it fails: the work is not safe.
         tell("Cannot write the journal " + journalWriter->path().string() + ": " +
              journalWriter->failure() + "; the work since is not safe from a crash");

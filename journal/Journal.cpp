@@ -30,6 +30,7 @@ constexpr std::string_view unsavedBaseField = "# base not saved";
 // Marks after the header.
 constexpr std::string_view savedMark = "# saved ";
 constexpr std::string_view stoppedMark = "# journal stopped: ";
+constexpr std::string_view discardedMark = "# discarded";
 
 std::string stamp() {
     static unsigned sequence = 0;
@@ -270,6 +271,11 @@ bool JournalWriter::markSaved(std::string_view file) {
     return commit();
 }
 
+bool JournalWriter::markDiscarded() {
+    add(discardedMark);
+    return commit();
+}
+
 void JournalWriter::suspend(std::string_view reason) {
     if (suspended_) return;
     // What is kept belongs to the drawing now gone: it is written before the mark.
@@ -355,6 +361,8 @@ RecoveredJournal recoverJournalText(std::string_view text, std::string_view name
         } else if (line.starts_with(savedMark) && lineNumber > lastSave) {
             lastSave = lineNumber;
             recovered.savedTo = std::string(line.substr(savedMark.size()));
+        } else if (line == discardedMark) {
+            lastSave = lineNumber;
         } else if (line.starts_with(stoppedMark)) {
             recovered.stopped = std::string(line.substr(stoppedMark.size()));
         }

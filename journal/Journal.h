@@ -83,6 +83,9 @@ class JournalWriter {
     // Records that the drawing was saved to `file`: a session with nothing
     // done after its last save is not offered for recovery.
     bool markSaved(std::string_view file);
+    // Records that the user chose to drop the work so far (e.g. quit without
+    // saving): like a save, it is then not offered for recovery.
+    bool markDiscarded();
     // Ends the journal where it is, saying why (the drawing was replaced by
     // one that could not be journaled): it recovers to the drawing as it was
     // here. Later lines are not kept until a restart succeeds.

@@ -267,6 +267,10 @@ TEST_F(JournalFolder, ASessionThatOpensADrawingKeepsOneJournalThatReplaysToIt) {
     r = recoverJournal(writer->path(), error);
     EXPECT_EQ(r->unsavedEvents, 0u);
     EXPECT_EQ(r->savedTo, "/x/h.orlek.json");
+    writer->add(gesture(4));
+    ASSERT_TRUE(writer->markDiscarded());
+    r = recoverJournal(writer->path(), error);
+    EXPECT_EQ(r->unsavedEvents, 0u);
 
     // Started again from the drawing as it is (the work so far), it is worth
     // recovering with nothing after it.
