@@ -62,6 +62,11 @@ int openRegular(const fs::path& path) {
 }
 
 std::optional<std::string> readDescriptor(int descriptor, std::string& error) {
+    struct stat status {};
+    if (::fstat(descriptor, &status) == 0 && static_cast<std::size_t>(status.st_size) > readLimit) {
+        error = "larger than " + std::to_string(readLimit >> 20) + " MiB";
+        return std::nullopt;
+    }
     std::string content;
     std::vector<char> buffer(std::size_t{1} << 16);
     for (off_t at = 0;;) {
