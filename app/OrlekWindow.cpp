@@ -6,11 +6,13 @@
 #include <utility>
 
 #include "app/LineTextDialog.h"
+#include "app/SessionDialog.h"
 #include "app/ToolbarIcons.h"
 #include "app/TunerWindow.h"
 #include "document/DocumentFile.h"
 #include "document/DocumentFormat.h"
 #include "interaction/LineTextEditing.h"
+#include "journal/Sessions.h"
 #include "picture/Picture.h"
 #include "replay/ReplaySession.h"
 #include "replay/ScriptParser.h"
@@ -45,6 +47,7 @@ FXDEFMAP(OrlekWindow) OrlekWindowMap[] = {
     FXMAPFUNC(SEL_UPDATE, OrlekWindow::ID_LINE_TEXT, OrlekWindow::onUpdLineText),
     FXMAPFUNC(SEL_UPDATE, OrlekWindow::ID_SHOW_CONSTRAINTS, OrlekWindow::onUpdShowConstraints),
     FXMAPFUNC(SEL_UPDATE, OrlekWindow::ID_HIDE_CONSTRAINTS, OrlekWindow::onUpdHideConstraints),
+    FXMAPFUNC(SEL_COMMAND, OrlekWindow::ID_RECOVER, OrlekWindow::onCmdRecover),
 };
 // clang-format on
 
@@ -231,6 +234,8 @@ OrlekWindow::OrlekWindow(FXApp* application)
     keys->addAccel(MKUINT(KEY_S, CONTROLMASK | SHIFTMASK), this, FXSEL(SEL_COMMAND, ID_SAVE_AS));
     keys->addAccel(MKUINT(KEY_s, CONTROLMASK | SHIFTMASK), this, FXSEL(SEL_COMMAND, ID_SAVE_AS));
     keys->addAccel(MKUINT(KEY_e, CONTROLMASK), this, FXSEL(SEL_COMMAND, ID_EXPORT));
+    // Ctrl+R lists the earlier sessions with unsaved work to recover one.
+    keys->addAccel(MKUINT(KEY_r, CONTROLMASK), this, FXSEL(SEL_COMMAND, ID_RECOVER));
 }
 
 OrlekWindow::~OrlekWindow() = default;
@@ -363,17 +368,9 @@ long OrlekWindow::onCmdTune(FXObject*, FXSelector, void*) {
 void OrlekWindow::journalTunerState() {
     // Strokes cannot be drawn while the tuner is open, so its settings as it
     // closes are all that later strokes see.
-    const orlek::RecognizerParameters& p = controller->parameters();
-    const std::pair<const char*, float> sliders[] = {{"connection", p.connectionTolerance},
-                                                     {"angle", p.angleTolerance},
-                                                     {"split", p.splitTolerance},
-                                                     {"merge", p.mergeTolerance}};
-    for (const auto& [name, value] : sliders) {
-        journal(std::string("tune ") + name + " " + std::to_string(std::lround(value)));
-    }
-    for (const orlek::SwitchSetting& setting : orlek::switchSettings) {
-        const bool on = controller->switches().*(setting.field);
-        journal("tune " + std::string(setting.name) + (on ? " 1" : " 0"));
+    if (journalWriter) {
+        journalWriter->addEvents(
+            orlek::settingsScript(controller->parameters(), controller->switches()));
     }
 }
 
@@ -396,27 +393,77 @@ void OrlekWindow::journal(const std::string& line) {
 }
 
 void OrlekWindow::commitJournal() {
-    if (journalWriter && !journalWriter->commit()) {
-        tell("Cannot write the journal " + journalWriter->path().string());
+    if (!journalWriter) return;
+    // A journal that ended when its drawing was replaced starts again from
+    // the drawing as it is now, as soon as it can.
+    if (journalWriter->suspended()) {
+        const std::string problem = restartJournal(status->path(), true);
+        tell(problem.empty() ? "The journal is written again: " + journalWriter->path().string()
+                             : problem);
+        return;
+    }
+    const bool wasFailing = !journalWriter->failure().empty();
+    if (journalWriter->commit()) {
+        if (wasFailing) tell("The journal is written again: " + journalWriter->path().string());
+    } else {
+        // Said again at every gesture while it fails: the work is not safe.
+        tell("Cannot write the journal " + journalWriter->path().string() + ": " +
+             journalWriter->failure() + "; the work since is not safe from a crash");
     }
 }
 
-std::string OrlekWindow::recoverLastSession(orlek::RecoveredJournal& recovered) {
-    const std::filesystem::path folder = orlek::journalDirectory();
-    const std::optional<std::filesystem::path> newest = orlek::latestJournal(folder);
-    if (!newest) return "No journal to recover in " + folder.string();
+orlek::JournalStart OrlekWindow::journalStart(const std::string& base, const std::string& origin,
+                                              const std::string& settings, bool unsavedBase) const {
+    return {canvas->getWidth(), canvas->getHeight(), base, origin, settings, unsavedBase};
+}
+
+std::string OrlekWindow::restartJournal(const std::string& origin, bool unsaved) {
+    if (!journalWriter) return {};
+    const std::string base = orlek::writeDocument(controller->document());
+    const std::string settings =
+        orlek::settingsScript(controller->parameters(), controller->switches());
     std::string error;
-    std::optional<orlek::RecoveredJournal> found = orlek::recoverJournal(*newest, error);
-    if (!found) return "Cannot recover: " + error;
-    recovered = std::move(*found);
-    if (recovered.base) {
-        const std::string refused = controller->openDocumentText(*recovered.base);
-        if (!refused.empty()) {
-            recovered.base.reset();
-            return "Cannot recover: the session's starting drawing is refused: " + refused;
-        }
+    if (journalWriter->restart(journalStart(base, origin, settings, unsaved), error)) return {};
+    // Events of the new drawing must not land on the old one's journal.
+    journalWriter->suspend("the drawing was replaced and its journal could not start: " + error);
+    return "cannot journal this drawing (" + error + "): the work is not safe from a crash";
+}
+
+std::string OrlekWindow::recoverSession(const std::string& session) {
+    const std::filesystem::path folder = orlek::journalDirectory();
+    const std::string own = journalWriter ? journalWriter->session() : std::string();
+    std::string id = session;
+    if (id.empty()) {
+        const std::optional<orlek::SessionInfo> newest = orlek::newestOfferedSession(folder, own);
+        if (!newest) return "No session with unsaved work to recover in " + folder.string();
+        id = newest->id;
     }
-    const orlek::ParseResult parsed = orlek::parseScript(recovered.script);
+    if (id == own) return "Cannot recover the session that is running";
+    std::string error;
+    // Held until this session's journal holds the work.
+    std::unique_ptr<orlek::SessionClaim> claim = orlek::SessionClaim::take(folder, id, error);
+    if (!claim) return "Cannot recover: " + error;
+    std::optional<orlek::RecoveredJournal> recovered = claim->recover(error);
+    if (!recovered) return "Cannot recover: " + error;
+    if (!recovered->baseName.empty() && !recovered->base) return recovered->summary;
+    std::optional<orlek::Document> base;
+    if (recovered->base) {
+        orlek::DocumentReadResult read = orlek::readDocument(*recovered->base);
+        if (!read.ok()) {
+            return "Cannot recover: the session's starting drawing is refused: " + read.error;
+        }
+        base = std::move(read.document);
+    }
+    const orlek::ParseResult parsed = orlek::parseScript(recovered->script);
+    if (!parsed.ok()) return "Cannot recover: " + parsed.error->message;
+
+    // A journal sets every setting it depends on; one from before that did
+    // not relied on the defaults.
+    controller->parameters() = orlek::RecognizerParameters{};
+    controller->switches() = orlek::RecognitionSwitches{};
+    const std::string settings =
+        orlek::settingsScript(controller->parameters(), controller->switches());
+    controller->openDocument(base.value_or(orlek::Document{}));
     {
         // Its trace lines were printed by the session that made them.
         orlek::TraceSilencer quiet;
@@ -425,29 +472,87 @@ std::string OrlekWindow::recoverLastSession(orlek::RecoveredJournal& recovered) 
         }
     }
     showPenState();
-    return recovered.summary;
+    // Recovered work is in no file yet.
+    status->noFile(true);
+
+    std::string news = recovered->summary;
+    if (!journalWriter) return news;
+    // This session's journal starts where the recovered one ended.
+    const std::string origin = recovered->savedTo.empty() ? recovered->opened : recovered->savedTo;
+    if (journalWriter->restart(
+            journalStart(recovered->base.value_or(""), origin, settings, recovered->unsavedBase),
+            error)) {
+        journalWriter->addEvents(recovered->script);
+        if (journalWriter->commit()) {
+            claim->markRecovered(journalWriter->session());
+            return news;
+        }
+        error = journalWriter->failure();
+    }
+    journalWriter->suspend("a recovered drawing could not be journaled: " + error);
+    return news + "; cannot journal it (" + error + "); session " + id + " stays on offer";
 }
 
-void OrlekWindow::startSession(bool recover) {
-    std::string news;
-    orlek::RecoveredJournal recovered;
-    if (recover) news = recoverLastSession(recovered);
+void OrlekWindow::startSession(const std::optional<std::string>& recover) {
     layout();
+    const std::filesystem::path folder = orlek::journalDirectory();
     std::string error;
-    journalWriter =
-        orlek::JournalWriter::start(orlek::journalDirectory(), canvas->getWidth(),
-                                    canvas->getHeight(), recovered.base.value_or(""), error);
-    if (journalWriter) {
-        // The new journal starts where the recovered session ended.
-        journalWriter->addEvents(recovered.script);
-        if (controller->switches().refined) journal("tune refine 1");
-        commitJournal();
+    std::string news;
+    journalWriter = orlek::JournalWriter::start(
+        folder,
+        journalStart(
+            "", "", orlek::settingsScript(controller->parameters(), controller->switches()), false),
+        error);
+    if (!journalWriter) news = "no journal: " + error;
+    if (recover) {
+        const std::string recovered = recoverSession(*recover);
+        news = news.empty() ? recovered : recovered + "; " + news;
     } else {
-        news += (news.empty() ? "" : "; ") + ("no journal: " + error);
+        const std::string own = journalWriter ? journalWriter->session() : std::string();
+        orlek::pruneSessions(folder, orlek::keptSessions, own);
+        if (const auto waiting = orlek::newestOfferedSession(folder, own)) {
+            const std::string offer =
+                "A session with unsaved work (" + std::to_string(waiting->unsavedEvents) +
+                (waiting->unsavedEvents == 1 ? " event" : " events") + ") can be recovered: Ctrl+R";
+            news = news.empty() ? offer : offer + "; " + news;
+        }
     }
-    // Recovered work is in no file yet.
-    if (recovered.events > 0) status->noFile(true);
     if (!news.empty()) tell(news);
+}
+
+long OrlekWindow::onCmdRecover(FXObject*, FXSelector, void*) {
+    const std::filesystem::path folder = orlek::journalDirectory();
+    const std::string own = journalWriter ? journalWriter->session() : std::string();
+    std::vector<orlek::SessionInfo> offered;
+    for (orlek::SessionInfo& session : orlek::listSessions(folder)) {
+        if (session.offered() && session.id != own) offered.push_back(std::move(session));
+    }
+    if (offered.empty()) {
+        tell("No session with unsaved work to recover in " + folder.string());
+        return 1;
+    }
+    const std::optional<SessionChoice> choice = askSession(this, offered);
+    if (!choice) return 1;
+    const orlek::SessionInfo& chosen = offered[choice->index];
+    if (choice->action == SessionChoice::Action::discard) {
+        if (FXMessageBox::question(this, MBOX_YES_NO, "Orlek",
+                                   "Discard the session's %zu unsaved events?\n"
+                                   "It cannot be recovered afterwards.",
+                                   chosen.unsavedEvents) != MBOX_CLICKED_YES) {
+            return 1;
+        }
+        std::string error;
+        auto claim = orlek::SessionClaim::take(folder, chosen.id, error);
+        if (claim && claim->discard(error)) {
+            tell("Discarded session " + chosen.id);
+        } else {
+            complain("Cannot discard session " + chosen.id, error);
+        }
+        return 1;
+    }
+    if (!mayDiscardChanges()) return 1;
+    tell(recoverSession(chosen.id));
+    return 1;
 }
 
 long OrlekWindow::onCmdOpen(FXObject*, FXSelector, void*) {
@@ -505,17 +610,10 @@ bool OrlekWindow::openDocument(const std::string& path) {
     controller->openDocument(document);
     showPenState();
     status->fileHolds(path);
-    tell("Opened " + orlek::fileNameOf(path));
-    // The drawing is replaced whole: the journal starts again from it, with a
-    // copy of the document, so recovery does not need the file itself.
-    std::string error;
-    auto restarted = orlek::JournalWriter::start(
-        orlek::journalDirectory(), canvas->getWidth(), canvas->getHeight(),
-        orlek::writeDocument(controller->document()), error);
-    if (restarted) {
-        journalWriter = std::move(restarted);
-        commitJournal();
-    }
+    // The drawing is replaced whole: the session's journal starts again from
+    // it, with a copy of the document, so recovery does not need the file.
+    const std::string unjournaled = restartJournal(path, false);
+    tell("Opened " + orlek::fileNameOf(path) + (unjournaled.empty() ? "" : "; " + unjournaled));
     return true;
 }
 
@@ -527,6 +625,10 @@ bool OrlekWindow::saveDocument(const std::string& path) {
     }
     status->fileHolds(path);
     tell("Saved " + orlek::fileNameOf(path));
+    // A session whose work is saved is not offered for recovery.
+    if (journalWriter && !journalWriter->suspended() && !journalWriter->markSaved(path)) {
+        commitJournal();
+    }
     return true;
 }
 

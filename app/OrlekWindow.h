@@ -4,6 +4,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/FoxCanvasSurface.h"
@@ -27,10 +28,12 @@ class OrlekWindow : public FX::FXMainWindow {
 
     void create() override;
 
-    // Journals the session from here on; with `recover`, first rebuilds the
-    // last session's drawing from its journal and says in the status bar
-    // what came back. Call once, after create().
-    void startSession(bool recover);
+    // Journals the session from here on. With `recover`, first rebuilds the
+    // drawing of an earlier session with unsaved work (the one with that id,
+    // or the newest when it is empty) and says in the status bar what came
+    // back; otherwise says there when such a session is waiting. Call once,
+    // after create().
+    void startSession(const std::optional<std::string>& recover);
 
     orlek::SketchController& sketchController() { return *controller; }
 
@@ -53,6 +56,7 @@ class OrlekWindow : public FX::FXMainWindow {
         ID_SAVE,
         ID_SAVE_AS,
         ID_EXPORT,
+        ID_RECOVER,
         ID_LAST
     };
 
@@ -82,6 +86,7 @@ class OrlekWindow : public FX::FXMainWindow {
     long onUpdLineText(FX::FXObject*, FX::FXSelector, void*);
     long onUpdShowConstraints(FX::FXObject*, FX::FXSelector, void*);
     long onUpdHideConstraints(FX::FXObject*, FX::FXSelector, void*);
+    long onCmdRecover(FX::FXObject*, FX::FXSelector, void*);
 
   protected:
     OrlekWindow() = default;
@@ -95,8 +100,19 @@ class OrlekWindow : public FX::FXMainWindow {
     void journalTunerState();
     // The colour swatch and width buttons as the pen is now.
     void showPen();
-    // Plays the last session's journal; what came back, for the status bar.
-    std::string recoverLastSession(orlek::RecoveredJournal& recovered);
+    // Replaces the drawing with an earlier session's (the newest offered when
+    // `session` is empty), whose work then goes on in this session's
+    // journal; what came back, for the status bar.
+    std::string recoverSession(const std::string& session);
+    // What this session's journal starts from when the drawing is replaced
+    // by `base` (empty: an empty drawing), with the settings now in force.
+    orlek::JournalStart journalStart(const std::string& base, const std::string& origin,
+                                     const std::string& settings, bool unsavedBase) const;
+    // Starts the journal again from the drawing as it is now. On failure the
+    // journal ends where it was (it recovers to the drawing as it was there)
+    // and the problem is returned for the status bar; empty on success.
+    // `unsaved`: the drawing is not what was opened from `origin`.
+    std::string restartJournal(const std::string& origin, bool unsaved);
     bool saveDocument(const std::string& path);
     // The pen and marker widgets as the controller's state says.
     void showPenState();

@@ -1,20 +1,29 @@
 #include <fx.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "app/OrlekWindow.h"
+#include "journal/Sessions.h"
 
 namespace {
 
 constexpr const char* usage =
-    "usage: orlek [--help] [--version] [--refine] [--recover] [toolkit options] [FILE]\n"
+    "usage: orlek [--help] [--version] [--refine] [toolkit options] [FILE]\n"
+    "       orlek [--refine] [toolkit options] --recover[=SESSION]\n"
+    "       orlek --list-sessions | --discard=SESSION\n"
     "Draw freehand strokes with the left mouse button: each is cut into straight lines,\n"
     "and joints, horizontal and vertical lines, parallels and equal lengths are\n"
     "recognised and made exact. Trace lines go to standard output.\n"
     "  FILE       a saved drawing (.orlek.json) to open at start\n"
-    "  --recover  rebuild the drawing of the last session from its journal\n"
+    "  --recover  rebuild the drawing of the newest earlier session with unsaved\n"
+    "             work from its journal (not together with FILE)\n"
+    "  --recover=SESSION  the same for the session SESSION\n"
+    "  --list-sessions    list the sessions with unsaved work (no display needed)\n"
+    "  --discard=SESSION  remove the journal of the session SESSION\n"
     "  --help     show this text\n"
     "  --version  print the version\n"
     "  --refine   start with the refined reading of hand-drawn figures on\n"
@@ -25,7 +34,8 @@ constexpr const char* usage =
     "  Ctrl+Shift+S  save the drawing under another name\n"
     "  Ctrl+E        export a picture of the drawing (.png, .pdf or .svg)\n"
     "  Ctrl+Z        undo\n"
-    "  Ctrl+Shift+Z, Ctrl+Y  redo\n";
+    "  Ctrl+Shift+Z, Ctrl+Y  redo\n"
+    "  Ctrl+R        recover an earlier session with unsaved work\n";
 
 // Takes one of the program's own options out of the command line, which the
 // toolkit gets otherwise unchanged. Returns whether it was given.
@@ -44,6 +54,49 @@ bool takeOption(int& argc, char* argv[], const char* option) {
     return given;
 }
 
+// Takes an option with a value (--name=VALUE) out of the command line; the
+// value of the last one given, if any.
+std::optional<std::string> takeValueOption(int& argc, char* argv[], const char* option) {
+    std::optional<std::string> value;
+    const std::size_t length = std::strlen(option);
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], option, length) == 0 && argv[i][length] == '=') {
+            value = argv[i] + length + 1;
+        } else {
+            argv[kept++] = argv[i];
+        }
+    }
+    argv[kept] = nullptr;
+    argc = kept;
+    return value;
+}
+
+int listSessions() {
+    const std::filesystem::path folder = orlek::journalDirectory();
+    std::vector<orlek::SessionInfo> offered;
+    for (orlek::SessionInfo& session : orlek::listSessions(folder)) {
+        if (session.offered()) offered.push_back(std::move(session));
+    }
+    if (offered.empty()) {
+        std::printf("No session with unsaved work in %s\n", folder.c_str());
+        return 0;
+    }
+    std::fputs(orlek::sessionTable(offered).c_str(), stdout);
+    return 0;
+}
+
+int discardSession(const std::string& session) {
+    std::string error;
+    auto claim = orlek::SessionClaim::take(orlek::journalDirectory(), session, error);
+    if (!claim || !claim->discard(error)) {
+        std::fprintf(stderr, "orlek: cannot discard session %s: %s\n", session.c_str(),
+                     error.c_str());
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -58,7 +111,16 @@ int main(int argc, char* argv[]) {
             return 0;
         }
     }
-    const bool recover = takeOption(argc, argv, "--recover");
+    // A file-size limit makes a write fail, which the journal reports,
+    // instead of ending the program with its work.
+    std::signal(SIGXFSZ, SIG_IGN);
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--") == 0) break;
+        if (std::strcmp(argv[i], "--list-sessions") == 0) return listSessions();
+        if (std::strncmp(argv[i], "--discard=", 10) == 0) return discardSession(argv[i] + 10);
+    }
+    std::optional<std::string> recover = takeValueOption(argc, argv, "--recover");
+    if (takeOption(argc, argv, "--recover")) recover = "";
     const bool refine = takeOption(argc, argv, "--refine");
     FX::FXApp application("Orlek", "");
     application.init(argc, argv);
@@ -74,6 +136,11 @@ int main(int argc, char* argv[]) {
         } else {
             startFile = argv[i];
         }
+    }
+    if (recover && !startFile.empty()) {
+        std::fprintf(stderr, "orlek: --recover and a drawing to open exclude each other\n%s",
+                     usage);
+        return 2;
     }
     // The application owns and destroys the window.
     auto* window = new OrlekWindow(&application);

@@ -21,7 +21,10 @@ std::filesystem::path benchFolder() {
 // A gesture of range(0) events: press, motions, release, then the commit.
 void BM_JournalGesture(benchmark::State& state) {
     std::string error;
-    auto writer = JournalWriter::start(benchFolder(), 800, 600, "", error);
+    JournalStart start;
+    start.canvasWidth = 800;
+    start.canvasHeight = 600;
+    auto writer = JournalWriter::start(benchFolder(), start, error);
     if (!writer) {
         state.SkipWithError(error.c_str());
         return;

@@ -1,53 +1,36 @@
 #include "journal/Journal.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fstream>
-#include <sstream>
+#include <utility>
 #include <vector>
 
+#include "journal/JournalFiles.h"
 #include "replay/ScriptParser.h"
 
 namespace orlek {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace journal_files;
 
-constexpr std::string_view journalPrefix = "session-";
-constexpr std::string_view journalSuffix = ".orlek";
-constexpr std::string_view baseSuffix = ".base.orlek.json";
 constexpr std::string_view headerLine = "# orlek journal";
+constexpr std::string_view sessionField = "# session ";
 constexpr std::string_view baseField = "# base ";
-
-bool isJournalName(const std::string& name) {
-    return name.size() > journalPrefix.size() + journalSuffix.size() &&
-           name.compare(0, journalPrefix.size(), journalPrefix) == 0 &&
-           name.compare(name.size() - journalSuffix.size(), journalSuffix.size(), journalSuffix) ==
-               0;
-}
-
-// Journals sorted oldest first: the names carry the start time, zero-padded.
-std::vector<fs::path> journalsIn(const fs::path& directory) {
-    std::vector<fs::path> found;
-    std::error_code ec;
-    for (fs::directory_iterator it(directory, ec), end; !ec && it != end; it.increment(ec)) {
-        if (isJournalName(it->path().filename().string())) found.push_back(it->path());
-    }
-    std::sort(found.begin(), found.end());
-    return found;
-}
-
-fs::path baseOf(const fs::path& journal) {
-    std::string name = journal.filename().string();
-    name.resize(name.size() - journalSuffix.size());
-    return journal.parent_path() / (name + std::string(baseSuffix));
-}
+constexpr std::string_view openedField = "# opened ";
+constexpr std::string_view unsavedBaseField = "# base not saved";
+// Marks after the header.
+constexpr std::string_view savedMark = "# saved ";
+constexpr std::string_view stoppedMark = "# journal stopped: ";
+constexpr std::string_view discardedMark = "# discarded";
 
 std::string stamp() {
     static unsigned sequence = 0;
@@ -62,57 +45,30 @@ std::string stamp() {
     return std::string(text) + rest;
 }
 
-bool writeAll(int descriptor, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
+// A mark's text on one line: a file name may hold anything.
+std::string oneLine(std::string_view text) {
+    std::string line(text);
+    for (char& c : line) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
     }
-    return true;
-}
-
-// A new file's name is durable only once its folder is synced.
-void syncDirectory(const fs::path& directory) {
-    const int descriptor = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor < 0) return;
-    ::fsync(descriptor);
-    ::close(descriptor);
-}
-
-bool writeFileSynced(const fs::path& path, std::string_view bytes) {
-    const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (descriptor < 0) return false;
-    const bool ok = writeAll(descriptor, bytes) && ::fdatasync(descriptor) == 0;
-    ::close(descriptor);
-    return ok;
-}
-
-void removeOldJournals(const fs::path& directory, std::size_t keep) {
-    std::vector<fs::path> journals = journalsIn(directory);
-    if (journals.size() <= keep) return;
-    journals.resize(journals.size() - keep);
-    for (const fs::path& old : journals) {
-        std::error_code ec;
-        fs::remove(baseOf(old), ec);
-        fs::remove(old, ec);
-    }
+    return line;
 }
 
 bool endsGesture(ScriptEvent::Kind kind) {
     return kind != ScriptEvent::Kind::press && kind != ScriptEvent::Kind::motion;
 }
 
-std::optional<std::string> readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return bytes.str();
-}
+// A slider's whole position, as the tuner shows it.
+struct SliderField {
+    const char* name;
+    float RecognizerParameters::*field;
+};
+constexpr SliderField sliderFields[] = {
+    {"connection", &RecognizerParameters::connectionTolerance},
+    {"angle", &RecognizerParameters::angleTolerance},
+    {"split", &RecognizerParameters::splitTolerance},
+    {"merge", &RecognizerParameters::mergeTolerance},
+};
 
 }  // namespace
 
@@ -124,56 +80,140 @@ fs::path journalDirectory() {
     return {};
 }
 
-std::unique_ptr<JournalWriter> JournalWriter::start(const fs::path& directory, int canvasWidth,
-                                                    int canvasHeight, std::string_view base,
-                                                    std::string& error) {
+std::string settingsScript(const RecognizerParameters& parameters,
+                           const RecognitionSwitches& switches) {
+    std::string script;
+    for (const SliderField& slider : sliderFields) {
+        script += std::string("tune ") + slider.name + " " +
+                  std::to_string(std::lround(parameters.*(slider.field))) + "\n";
+    }
+    for (const SwitchSetting& setting : switchSettings) {
+        script +=
+            "tune " + std::string(setting.name) + (switches.*(setting.field) ? " 1\n" : " 0\n");
+    }
+    return script;
+}
+
+std::unique_ptr<JournalWriter> JournalWriter::start(const fs::path& directory,
+                                                    const JournalStart& from, std::string& error) {
     if (directory.empty()) {
         error = "no folder for the journal (neither XDG_STATE_HOME nor HOME is set)";
         return nullptr;
     }
-    std::error_code ec;
-    fs::create_directories(directory, ec);
-    if (ec) {
-        error = "cannot make " + directory.string() + ": " + ec.message();
-        return nullptr;
-    }
-    removeOldJournals(directory, keptJournals - 1);
-    const std::string name = std::string(journalPrefix) + stamp();
-    const fs::path path = directory / (name + std::string(journalSuffix));
-    std::string header = std::string(headerLine) + "\n";
-    if (!base.empty()) {
-        const fs::path copy = baseOf(path);
-        if (!writeFileSynced(copy, base)) {
-            error = "cannot write " + copy.string() + ": " + std::strerror(errno);
+    if (!makeDirectories(directory, error)) return nullptr;
+    // Names never collide: the stamp holds the process id and a sequence,
+    // and a name already taken (another system's process) takes the next.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::unique_ptr<JournalWriter> writer(new JournalWriter(directory, stamp()));
+        int descriptor = -1;
+        std::string baseName;
+        std::size_t size = 0;
+        if (!writer->prepare(from, descriptor, baseName, size, error)) return nullptr;
+        const fs::path temporary = directory / ("." + writer->path_.filename().string() + ".new");
+        // The journal appears whole, locked, and never over another's.
+        if (::link(temporary.c_str(), writer->path_.c_str()) != 0) {
+            const int reason = errno;
+            ::unlink(temporary.c_str());
+            ::close(descriptor);
+            if (!baseName.empty()) ::unlink((directory / baseName).c_str());
+            if (reason == EEXIST) continue;
+            error = "cannot make " + writer->path_.string() + ": " + std::strerror(reason);
             return nullptr;
         }
-        header += std::string(baseField) + copy.filename().string() + "\n";
+        ::unlink(temporary.c_str());
+        syncDirectory(directory);
+        writer->descriptor_ = descriptor;
+        writer->baseName_ = std::move(baseName);
+        writer->committed_ = size;
+        return writer;
     }
-    header += "canvas " + std::to_string(canvasWidth) + " " + std::to_string(canvasHeight) + "\n";
-    const int descriptor =
-        ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0600);
-    if (descriptor < 0) {
-        error = "cannot make " + path.string() + ": " + std::strerror(errno);
-        return nullptr;
-    }
-    std::unique_ptr<JournalWriter> writer(new JournalWriter(descriptor, path));
-    writer->pending_ = std::move(header);
-    if (!writer->commit()) {
-        error = "cannot write " + path.string() + ": " + std::strerror(errno);
-        return nullptr;
-    }
-    syncDirectory(directory);
-    return writer;
+    error = "no free journal name in " + directory.string();
+    return nullptr;
 }
 
-JournalWriter::JournalWriter(int descriptor, fs::path path)
-    : descriptor_(descriptor), path_(std::move(path)) {}
+JournalWriter::JournalWriter(fs::path directory, std::string session)
+    : directory_(std::move(directory)),
+      session_(std::move(session)),
+      path_(journalPath(directory_, session_)) {}
 
 JournalWriter::~JournalWriter() {
+    if (descriptor_ >= 0) ::close(descriptor_);
+}
+
+bool JournalWriter::prepare(const JournalStart& from, int& descriptor, std::string& baseName,
+                            std::size_t& size, std::string& error) {
+    const fs::path temporary = directory_ / ("." + path_.filename().string() + ".new");
+    ::unlink(temporary.c_str());
+    descriptor = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (descriptor < 0) {
+        error = "cannot make " + temporary.string() + ": " + std::strerror(errno);
+        return false;
+    }
+    // Held for the session's life; taken before the name appears.
+    ::flock(descriptor, LOCK_EX);
+    std::string header =
+        std::string(headerLine) + "\n" + std::string(sessionField) + session_ + "\n";
+    if (!from.origin.empty()) header += std::string(openedField) + oneLine(from.origin) + "\n";
+    baseName.clear();
+    if (!from.base.empty()) {
+        const std::string stem = std::string(journalPrefix) + session_ + ".base";
+        baseName = baseGeneration_ == 0
+                       ? stem + ".orlek.json"
+                       : stem + "-" + std::to_string(baseGeneration_) + ".orlek.json";
+        ++baseGeneration_;
+        if (!writeNewFile(directory_, baseName, from.base, error)) {
+            ::close(descriptor);
+            ::unlink(temporary.c_str());
+            baseName.clear();
+            return false;
+        }
+        header += std::string(baseField) + baseName + "\n";
+        if (from.unsavedBase) header += std::string(unsavedBaseField) + "\n";
+    }
+    header += "canvas " + std::to_string(from.canvasWidth) + " " +
+              std::to_string(from.canvasHeight) + "\n";
+    header += from.settings;
+    if (!writeAll(descriptor, header) || ::fdatasync(descriptor) != 0) {
+        error = "cannot write " + path_.string() + ": " + std::strerror(errno);
+        ::close(descriptor);
+        ::unlink(temporary.c_str());
+        if (!baseName.empty()) ::unlink((directory_ / baseName).c_str());
+        baseName.clear();
+        return false;
+    }
+    size = header.size();
+    return true;
+}
+
+bool JournalWriter::restart(const JournalStart& from, std::string& error) {
+    int descriptor = -1;
+    std::string baseName;
+    std::size_t size = 0;
+    if (!prepare(from, descriptor, baseName, size, error)) return false;
+    const fs::path temporary = directory_ / ("." + path_.filename().string() + ".new");
+    // The lock moves with the name: the new file is locked before it takes it.
+    if (::rename(temporary.c_str(), path_.c_str()) != 0) {
+        error = "cannot replace " + path_.string() + ": " + std::strerror(errno);
+        ::close(descriptor);
+        ::unlink(temporary.c_str());
+        if (!baseName.empty()) ::unlink((directory_ / baseName).c_str());
+        return false;
+    }
+    syncDirectory(directory_);
+    // The old copy belonged to the journal just replaced.
+    if (!baseName_.empty()) ::unlink((directory_ / baseName_).c_str());
     ::close(descriptor_);
+    descriptor_ = descriptor;
+    baseName_ = std::move(baseName);
+    committed_ = size;
+    pending_.clear();
+    failure_.clear();
+    suspended_ = false;
+    return true;
 }
 
 void JournalWriter::add(std::string_view line) {
+    if (suspended_) return;
     pending_.append(line);
     pending_.push_back('\n');
 }
@@ -194,9 +234,55 @@ void JournalWriter::addEvents(std::string_view script) {
 
 bool JournalWriter::commit() {
     if (pending_.empty()) return true;
-    if (!writeAll(descriptor_, pending_) || ::fdatasync(descriptor_) != 0) return false;
+    // Written at the end of the last good commit, so that a write cut short
+    // before (a full disk, a size limit) is overwritten, never followed.
+    std::string_view rest = pending_;
+    auto at = static_cast<off_t>(committed_);
+    bool ok = true;
+    while (ok && !rest.empty()) {
+        const ssize_t written = ::pwrite(descriptor_, rest.data(), rest.size(), at);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            ok = false;
+        } else {
+            rest.remove_prefix(static_cast<std::size_t>(written));
+            at += written;
+        }
+    }
+    ok = ok && ::fdatasync(descriptor_) == 0;
+    if (!ok) {
+        failure_ = std::strerror(errno);
+        // A torn tail would read as damage and hide every later commit.
+        ::ftruncate(descriptor_, static_cast<off_t>(committed_));
+        return false;
+    }
+    committed_ += pending_.size();
     pending_.clear();
+    if (!failure_.empty()) {
+        // An earlier cut may have left bytes beyond what is written now.
+        ::ftruncate(descriptor_, static_cast<off_t>(committed_));
+        failure_.clear();
+    }
     return true;
+}
+
+bool JournalWriter::markSaved(std::string_view file) {
+    add(std::string(savedMark) + oneLine(file));
+    return commit();
+}
+
+bool JournalWriter::markDiscarded() {
+    add(discardedMark);
+    return commit();
+}
+
+void JournalWriter::suspend(std::string_view reason) {
+    if (suspended_) return;
+    // What is kept belongs to the drawing now gone: it is written before the mark.
+    add(std::string(stoppedMark) + oneLine(reason));
+    commit();
+    pending_.clear();
+    suspended_ = true;
 }
 
 std::string pressLine(bool left, int clickCount, Point point) {
@@ -256,17 +342,42 @@ RecoveredJournal recoverJournalText(std::string_view text, std::string_view name
         }
     }
     recovered.script = std::string(trusted.substr(0, end));
-    // The header names the copy of the document the session started from.
+    // The header names the copy of the document the session started from
+    // and the file it came from; marks further down say what became of it.
+    bool inHeader = true;
+    std::size_t lastSave = 0;
+    std::size_t lineNumber = 0;
     for (std::size_t at = 0; at < trusted.size();) {
         const std::size_t next = trusted.find('\n', at);
         const std::string_view line = trusted.substr(at, next - at);
-        if (line.substr(0, baseField.size()) == baseField) {
+        ++lineNumber;
+        if (line.empty() || line[0] != '#') inHeader = false;
+        if (inHeader && line == unsavedBaseField) {
+            recovered.unsavedBase = true;
+        } else if (inHeader && line.starts_with(baseField)) {
             recovered.baseName = std::string(line.substr(baseField.size()));
-            break;
+        } else if (inHeader && line.starts_with(openedField)) {
+            recovered.opened = std::string(line.substr(openedField.size()));
+        } else if (line.starts_with(savedMark) && lineNumber > lastSave) {
+            lastSave = lineNumber;
+            recovered.savedTo = std::string(line.substr(savedMark.size()));
+        } else if (line == discardedMark) {
+            lastSave = lineNumber;
+        } else if (line.starts_with(stoppedMark)) {
+            recovered.stopped = std::string(line.substr(stoppedMark.size()));
         }
-        if (line.empty() || line[0] != '#' || next == std::string_view::npos) break;
+        if (next == std::string_view::npos) break;
         at = next + 1;
     }
+    recovered.savedAtLine = lastSave;
+    recovered.unsavedEvents = static_cast<std::size_t>(std::count_if(
+        events.begin(), events.begin() + static_cast<std::ptrdiff_t>(kept),
+        [&](const ScriptEvent& event) {
+            // Settings and repaints leave the drawing as it is.
+            return event.lineNumber > lastSave && event.kind != ScriptEvent::Kind::tune &&
+                   event.kind != ScriptEvent::Kind::slide &&
+                   event.kind != ScriptEvent::Kind::expose;
+        }));
 
     std::string summary = "Recovered " + std::to_string(kept) + (kept == 1 ? " event" : " events") +
                           " from " + std::string(name);
@@ -275,26 +386,35 @@ RecoveredJournal recoverJournalText(std::string_view text, std::string_view name
             "; dropped " + std::to_string(recovered.linesDropped) + " of an unfinished gesture";
     }
     for (const std::string& problem : problems) summary += "; " + problem;
+    if (!recovered.stopped.empty()) {
+        summary += "; its journal stopped there (" + recovered.stopped + ")";
+    }
     recovered.summary = summary;
     return recovered;
 }
 
-std::optional<RecoveredJournal> recoverJournal(const fs::path& journal, std::string& error) {
-    const std::optional<std::string> text = readFile(journal);
+std::optional<RecoveredJournal> recoverJournal(int descriptor, const fs::path& journal,
+                                               std::string& error) {
+    std::string reason;
+    const std::optional<std::string> text = readDescriptor(descriptor, reason);
     if (!text) {
-        error = "cannot read " + journal.string() + ": " + std::strerror(errno);
+        error = "cannot read " + journal.string() + ": " + reason;
         return std::nullopt;
     }
     RecoveredJournal recovered = recoverJournalText(*text, journal.filename().string());
     if (recovered.baseName.empty()) return recovered;
-    const fs::path copy = journal.parent_path() / recovered.baseName;
     std::optional<std::string> base;
     // A name beside the journal only, never a path elsewhere.
-    if (fs::path(recovered.baseName).has_parent_path() || !(base = readFile(copy))) {
+    if (recovered.baseName.find('/') == std::string::npos && recovered.baseName != "." &&
+        recovered.baseName != "..") {
+        base = readRegular(journal.parent_path() / recovered.baseName, reason);
+    }
+    if (!base) {
         // Its events would act on a drawing that is not there.
         recovered.damaged = true;
         recovered.script.clear();
         recovered.events = 0;
+        recovered.unsavedEvents = 0;
         recovered.summary = "Cannot recover " + journal.filename().string() +
                             ": the drawing it started from (" + recovered.baseName + ") is missing";
         return recovered;
@@ -303,12 +423,16 @@ std::optional<RecoveredJournal> recoverJournal(const fs::path& journal, std::str
     return recovered;
 }
 
-std::optional<fs::path> latestJournal(const fs::path& directory, const fs::path& except) {
-    std::vector<fs::path> journals = journalsIn(directory);
-    for (auto it = journals.rbegin(); it != journals.rend(); ++it) {
-        if (*it != except) return *it;
+std::optional<RecoveredJournal> recoverJournal(const fs::path& journal, std::string& error) {
+    const int descriptor = openRegular(journal);
+    if (descriptor < 0) {
+        error = "cannot read " + journal.string() + ": " +
+                (errno == EINVAL ? "not a regular file" : std::strerror(errno));
+        return std::nullopt;
     }
-    return std::nullopt;
+    std::optional<RecoveredJournal> recovered = recoverJournal(descriptor, journal, error);
+    ::close(descriptor);
+    return recovered;
 }
 
 }  // namespace orlek

@@ -35,6 +35,9 @@ xdotool mouseup 1
 
 journal=$(ls "$JOURNALS"/session-*.orlek | tail -n 1)
 [ -n "$journal" ] || xt_die "no journal in $JOURNALS"
+id=${journal##*/session-}
+"$XT_BUILD/orlek" --list-sessions | grep -q "^${id%.orlek} " ||
+    xt_fail "--list-sessions does not list the killed session"
 # Played by the replay tool, the journal draws what the window showed.
 "$XT_BUILD/orlek-replay" --json "$XT_WORK/replayed.json" "$journal" >/dev/null ||
     xt_fail "the replay tool did not play the journal"
@@ -54,12 +57,15 @@ cmp "$XT_WORK/replayed.json" "$XT_WORK/recovered.orlek.json" >&2 ||
     xt_fail "the recovered drawing differs from the replay tool's document of the journal"
 
 # The recovered session has a journal of its own that starts where the old
-# one ended: killed again at once, it recovers the same drawing.
+# one ended: killed again at once, it recovers the same drawing. Its work was
+# saved, so it is picked by its id.
 kill -KILL "$XT_PROGRAM_PID"
 wait "$XT_PROGRAM_PID" 2>/dev/null
 XT_PROGRAM_PID=
 expect_same "journals kept" "$(ls "$JOURNALS"/session-*.orlek | wc -l)" 2
-xt_start_program --recover
+second=$(ls "$JOURNALS"/session-*.orlek | tail -n 1)
+second=${second##*/session-}
+xt_start_program --recover="${second%.orlek}"
 xt_settle
 xt_shot "$XT_WORK/again.png"
 expect_same "pixels differing after a second recovery" \
