@@ -50,7 +50,6 @@ std::string reason(int number) {
 }
 
 const char* kindOf(mode_t mode) {
-    if (S_ISDIR(mode)) return "a folder";
     if (S_ISFIFO(mode)) return "a FIFO";
     if (S_ISSOCK(mode)) return "a socket";
     if (S_ISCHR(mode)) return "a character device";
@@ -59,6 +58,8 @@ const char* kindOf(mode_t mode) {
 }
 
 std::string notRegular(mode_t mode) {
+    // A folder as the system has always said it.
+    if (S_ISDIR(mode)) return reason(EISDIR);
     return std::string("not a regular file (") + kindOf(mode) + ")";
 }
 

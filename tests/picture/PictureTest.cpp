@@ -93,7 +93,7 @@ TEST(Picture, AnExportToASpecialFileIsRefusedBeforePainting) {
     } cases[] = {
         {"pipe.png", "not a regular file (a FIFO)"},
         {"null.pdf", "not a regular file (a character device)"},
-        {"taken.svg", "not a regular file (a folder)"},
+        {"taken.svg", "Is a directory"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -208,15 +208,13 @@ TEST_F(HostilePaths, SavingWritesThroughLinksAndRefusesAllButRegularFiles) {
              write(f / "taken" / "keep", "old");
              return (f / "taken").string();
          },
-         "not a regular file (a folder)",
-         [](const fs::path& f) { EXPECT_EQ(read(f / "taken" / "keep"), "old"); }},
+         "Is a directory", [](const fs::path& f) { EXPECT_EQ(read(f / "taken" / "keep"), "old"); }},
         {"a folder named with a slash",
          [](const fs::path& f) {
              fs::create_directory(f / "taken");
              return (f / "taken").string() + "/";
          },
-         "not a regular file (a folder)",
-         [](const fs::path& f) { EXPECT_EQ(typeOf(f / "taken"), S_IFDIR); }},
+         "Is a directory", [](const fs::path& f) { EXPECT_EQ(typeOf(f / "taken"), S_IFDIR); }},
         {"a FIFO",
          [](const fs::path& f) {
              EXPECT_EQ(::mkfifo((f / "pipe").c_str(), 0644), 0);
@@ -470,7 +468,7 @@ TEST_F(HostilePaths, ReadingTakesRegularFilesOnlyAndNeverBlocks) {
          "not a regular file (a FIFO)"},
         {"a pipe through /proc, its writer open",
          [this](const fs::path&) { return pipeEnd(false, "{}"); }, "not a regular file (a FIFO)"},
-        {"a folder", [](const fs::path& f) { return f.string(); }, "not a regular file (a folder)"},
+        {"a folder", [](const fs::path& f) { return f.string(); }, "Is a directory"},
         {"/dev/zero", [](const fs::path&) { return std::string("/dev/zero"); },
          "not a regular file (a character device)"},
         {"a link to /dev/urandom",
