@@ -112,9 +112,18 @@ bool renderWithCairo(PictureFormat format, int canvasWidth, int canvasHeight,
         const Context context(cairo_create(target.get()));
         cairo_set_source_rgb(context.get(), 1.0, 1.0, 1.0);
         cairo_paint(context.get());
-        if (size.scale < 1.0) cairo_scale(context.get(), size.scale, size.scale);
-        cairo_set_source_surface(context.get(), recording.get(), -box.left, -box.top);
-        cairo_paint(context.get());
+        if (size.scale < 1.0) {
+            // Painted again, straight onto the smaller image: cairo would draw a
+            // recording used as a scaled source whole at its own size first
+            // (4 GB and a minute and a half for the largest canvas).
+            cairo_scale(context.get(), size.scale, size.scale);
+            cairo_translate(context.get(), -box.left, -box.top);
+            CairoPainter painter(context.get(), limit);
+            paint(painter);
+        } else {
+            cairo_set_source_surface(context.get(), recording.get(), -box.left, -box.top);
+            cairo_paint(context.get());
+        }
         if (failed(cairo_status(context.get()), error)) return false;
     }
     if (format == PictureFormat::png) {

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cairo.h>
+
 #include <filesystem>
 
 #include "graphics/Painter.h"
@@ -23,6 +25,34 @@ std::pair<std::int64_t, std::int64_t> pngSize(const std::string& bytes) {
     };
     EXPECT_GE(bytes.size(), 24u);
     return {word(16), word(20)};
+}
+
+// Whether a PNG shows any pixel of the given colour.
+bool showsColour(const std::string& bytes, std::uint32_t rgb) {
+    std::string_view rest = bytes;
+    cairo_surface_t* image = cairo_image_surface_create_from_png_stream(
+        [](void* closure, unsigned char* data, unsigned int length) {
+            auto& left = *static_cast<std::string_view*>(closure);
+            if (left.size() < length) return CAIRO_STATUS_READ_ERROR;
+            std::copy_n(left.data(), length, data);
+            left.remove_prefix(length);
+            return CAIRO_STATUS_SUCCESS;
+        },
+        &rest);
+    bool found = false;
+    if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS) {
+        const int width = cairo_image_surface_get_width(image);
+        const int height = cairo_image_surface_get_height(image);
+        const int stride = cairo_image_surface_get_stride(image);
+        const unsigned char* data = cairo_image_surface_get_data(image);
+        for (int y = 0; y < height && !found; ++y) {
+            const auto* row =
+                reinterpret_cast<const std::uint32_t*>(data + std::ptrdiff_t{y} * stride);
+            for (int x = 0; x < width && !found; ++x) found = (row[x] & 0xFFFFFF) == rgb;
+        }
+    }
+    cairo_surface_destroy(image);
+    return found;
 }
 
 void drawCross(Painter& painter, int width, int height) {
@@ -64,6 +94,7 @@ TEST(Picture, APngStaysWithinItsPixelLimits) {
         } else {
             EXPECT_GE(width * height, maxRasterPixels * 99 / 100);  // no smaller than it must
         }
+        EXPECT_TRUE(showsColour(bytes, 0x0000FF)) << "the drawing is not in the picture";
         const bool scaled = width != c.width || height != c.height;
         EXPECT_EQ(size.scale < 1.0, scaled);
         const std::string notice = scaledNotice(size);
