@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -328,7 +329,12 @@ bool writeFileAtomically(const std::string& path, std::string_view content, std:
                          TemporaryFile temporary) {
     Target target;
     if (!resolveTarget(path, target, error)) return false;
-    const Descriptor folder(::open(target.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    Descriptor folder(::open(target.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    // A folder one may write in but not list is reached all the same, and
+    // only its sync is skipped.
+    if (!folder.valid() && errno == EACCES) {
+        folder.reset(::open(target.folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    }
     if (!folder.valid()) {
         error = reason(errno);
         return false;
