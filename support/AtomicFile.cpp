@@ -169,7 +169,11 @@ bool resolveTarget(const std::string& path, Target& target, std::string& error) 
         error = reason(errno);
         return false;
     }
-    if (S_ISLNK(own.st_mode) || !sameFile(own, followed)) {
+    if (!S_ISLNK(own.st_mode) && !sameFile(own, followed)) {
+        error = "the file changed while it was being saved";  // between the two looks
+        return false;
+    }
+    if (S_ISLNK(own.st_mode)) {
         // A link in /proc may name a file that has no name any more.
         const std::string nameless = "the link does not lead to a file by its name";
         char* resolved = ::realpath(path.c_str(), nullptr);

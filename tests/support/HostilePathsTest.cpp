@@ -129,6 +129,9 @@ struct SaveCase {
 TEST_F(HostilePaths, SavingWritesThroughLinksAndRefusesAllButRegularFiles) {
     const std::string longName = std::string(255 - 11, 'n') + ".orlek.json";
     const std::string tooLongName = std::string(256 - 11, 'n') + ".orlek.json";
+    std::string twoByteName;
+    while (twoByteName.size() + 2 + 11 <= 255) twoByteName += "\xC3\xA9";
+    twoByteName += ".orlek.json";
     std::vector<SaveCase> cases = {
         {"a link to a file",
          [](const fs::path& f) {
@@ -337,6 +340,30 @@ TEST_F(HostilePaths, SavingWritesThroughLinksAndRefusesAllButRegularFiles) {
          },
          "Permission denied",
          [](const fs::path& f) { EXPECT_EQ(read(f / "locked" / "file.json"), "old"); }},
+        {"a link to a folder",
+         [](const fs::path& f) {
+             fs::create_directory(f / "sub");
+             fs::create_directory_symlink("sub", f / "link.json");
+             return (f / "link.json").string();
+         },
+         "Is a directory",
+         [](const fs::path& f) {
+             EXPECT_EQ(typeOf(f / "link.json"), S_IFLNK);
+             EXPECT_TRUE(namesIn(f / "sub").empty());
+         }},
+        {"a file named as a folder",
+         [](const fs::path& f) {
+             write(f / "file.json", "old");
+             return (f / "file.json").string() + "/";
+         },
+         "Not a directory", [](const fs::path& f) { EXPECT_EQ(read(f / "file.json"), "old"); }},
+        {"a name of 255 bytes in two-byte letters",
+         [&](const fs::path& f) { return (f / twoByteName).string(); },
+         "",
+         [&](const fs::path& f) { EXPECT_EQ(read(f / twoByteName), "new"); },
+         {twoByteName}},
+        {"a file in /proc", [](const fs::path&) { return std::string("/proc/self/status"); },
+         "the file is write-protected", [](const fs::path&) {}},
         {"a missing folder", [](const fs::path& f) { return (f / "missing" / "x.json").string(); },
          "No such file or directory", [](const fs::path&) {}},
         {"a file where a folder should be",
@@ -487,6 +514,13 @@ TEST_F(HostilePaths, ReadingTakesRegularFilesOnlyAndNeverBlocks) {
          [](const fs::path& f) {
              write(f / "big", std::string(limit + 1, ' '));
              return (f / "big").string();
+         },
+         "larger than 1 MB"},
+        {"a sparse file far over the limit, refused unread",
+         [](const fs::path& f) {
+             std::ofstream(f / "sparse");
+             fs::resize_file(f / "sparse", std::uintmax_t{1} << 40);
+             return (f / "sparse").string();
          },
          "larger than 1 MB"},
         {"a file at the limit",
