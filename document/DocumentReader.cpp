@@ -233,6 +233,7 @@ struct Value {
     std::uint64_t unsignedInteger = 0;
     double floating = 0;
     const std::string* string = nullptr;
+    const std::string* written = nullptr;  // a floating number as the text has it
 
     bool isInteger() const { return type == Type::integer || type == Type::unsignedInteger; }
 
@@ -266,7 +267,9 @@ struct Value {
             case Type::unsignedInteger:
                 return std::to_string(unsignedInteger);
             case Type::floating:
-                return Json(floating).dump();
+                // As written: an integer past 64 bits is a double to the
+                // parser, and 3e+38 is not what the file says.
+                return written != nullptr ? *written : Json(floating).dump();
             case Type::string:
                 return "a string";
         }
@@ -380,6 +383,7 @@ class DocumentReader {
         if (capture_) capture_->number_float(value, text);
         Value v{Value::Type::floating};
         v.floating = value;
+        v.written = &text;
         return scalar(v, false);
     }
     bool string(Json::string_t& value) {
@@ -630,7 +634,8 @@ class DocumentReader {
                 return;
             case Slot::format:
             case Slot::version:
-                return checkIdentity(slot, value.json());
+                return checkIdentity(slot, value.json(),
+                                     value.written != nullptr ? *value.written : std::string());
             case Slot::canvasWidth:
                 if (const auto n = integer(1, maxCanvasSize)) document_.canvasWidth = int(*n);
                 break;
@@ -739,16 +744,18 @@ class DocumentReader {
     }
 
     // What the file is comes first: another version may have other members.
-    void checkIdentity(Slot slot, const Json& value) {
+    // `written` is a number's text, shown rather than the value when given.
+    void checkIdentity(Slot slot, const Json& value, const std::string& written = {}) {
+        const std::string shown = written.empty() ? value.dump() : written;
         if (slot == Slot::format) {
             if (!value.is_string() || value.get_ref<const std::string&>() != documentFormatName) {
                 problem(slot, "format",
-                        value.dump() + " is not \"" + std::string(documentFormatName) +
+                        shown + " is not \"" + std::string(documentFormatName) +
                             "\": not an Orlek drawing");
             }
         } else if (!value.is_number_integer() || value != documentFormatVersion) {
             problem(slot, "version",
-                    value.dump() + " is not a version this program reads (" +
+                    shown + " is not a version this program reads (" +
                         std::to_string(documentFormatVersion) + ")");
         }
     }
