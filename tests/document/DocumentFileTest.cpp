@@ -53,6 +53,7 @@ TEST(DocumentFile, SavesAndOpensThroughLinksAndSaysWhyItWillNot) {
          "not valid JSON: line 13, column 1: a NUL byte after the document; expected end of input",
          ""},
     };
+    ::alarm(60);  // opening a FIFO blocked forever before: end rather than hang
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Document untouched;
@@ -60,6 +61,7 @@ TEST(DocumentFile, SavesAndOpensThroughLinksAndSaysWhyItWillNot) {
         EXPECT_EQ(untouched, Document());
         EXPECT_EQ(saveDocumentFile((folder / c.name).string(), document), c.saving);
     }
+    ::alarm(0);
     EXPECT_TRUE(fs::is_fifo(folder / "pipe.orlek.json"));
     std::ifstream kept(folder / "kept.orlek.json");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "KEEP");
