@@ -589,11 +589,12 @@ long OrlekWindow::onCmdExport(FXObject*, FXSelector, void*) {
     }
     if (!mayReplace(this, path)) return 1;
     std::string error;
+    std::string notice;
     const bool exported = orlek::exportPicture(
         path, canvas->getWidth(), canvas->getHeight(),
-        [this](orlek::Painter& painter) { controller->paintPicture(painter); }, error);
+        [this](orlek::Painter& painter) { controller->paintPicture(painter); }, error, &notice);
     if (exported) {
-        tell("Exported " + orlek::fileNameOf(path));
+        tell("Exported " + orlek::fileNameOf(path) + (notice.empty() ? "" : ", " + notice));
     } else {
         complain("Cannot export " + orlek::fileNameOf(path), error);
     }

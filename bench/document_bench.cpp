@@ -2,7 +2,9 @@
 // from the drawing and written as text, and the text read, checked and
 // opened into a drawing; with and without the file (the write syncs to
 // disk); and reading alone. peak_bytes is the most heap the operation held at once beyond what
-// was allocated before it.
+// was allocated before it. The hostile documents (BM_ReadHostile) are each
+// read at two sizes: a reader linear in the text takes four times as long
+// for four times the bytes.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -195,6 +197,92 @@ void BM_OpenFromFile(benchmark::State& state) {
     reportPeak(state, before);
     ::unlink(path.c_str());
 }
+
+// Documents made to cost the reader time, by the number of repeats N (about
+// N * 10 bytes).
+enum Hostile : int {
+    unknownMembers,    // one line object with N unknown members
+    duplicateMembers,  // N members in the root object, all of one name
+    deepNesting,       // N arrays inside each other in an unknown member
+    longString,        // a label N * 10 bytes long
+    longKey,           // an unknown member whose name is N * 10 bytes long
+    manyObjects,       // N empty objects in an unknown member
+    manyLines,         // N lines with a bad width each
+    badElements,       // a point of N strings
+};
+
+std::string hostileDocument(int kind, int n) {
+    Document document;
+    document.drawing.lines.push_back({1, {0, 0}, {10, 10}, {0, 0, 0}, 1, "", false});
+    document.drawing.serialCounter = 1;
+    std::string text = writeDocument(document);
+    const std::string at = "\"selected\": false";
+    std::string inserted;
+    switch (kind) {
+        case unknownMembers:
+            for (int i = 0; i < n; ++i) inserted += ", \"m" + std::to_string(i) + "\": 0";
+            break;
+        case duplicateMembers:
+            for (int i = 0; i < n; ++i) inserted += ", \"m\": 0";
+            break;
+        case deepNesting:
+            inserted =
+                ", \"m\": " + std::string(std::size_t(n), '[') + std::string(std::size_t(n), ']');
+            break;
+        case longString:
+            text.replace(text.find("\"label\": \"\""), 11,
+                         "\"label\": \"" + std::string(std::size_t(n) * 10, 'w') + "\"");
+            break;
+        case longKey:
+            inserted = ", \"" + std::string(std::size_t(n) * 10, 'k') + "\": [0";
+            for (int i = 1; i < n; ++i) inserted += ", 0";
+            inserted += "]";
+            break;
+        case manyObjects:
+            inserted = ", \"m\": [{}";
+            for (int i = 1; i < n; ++i) inserted += ", {}";
+            inserted += "]";
+            break;
+        case manyLines: {
+            const std::string line = R"({"id": 1, "p1": [0, 0], "p2": [1, 1], "color": [0, 0, 0], )"
+                                     R"("width": 9, "label": "", "selected": false})";
+            std::string lines = line;
+            for (int i = 1; i < n / 8; ++i) lines += ", " + line;
+            text.replace(text.find("\"lines\": [") + 10, 0, lines + ", ");
+            break;
+        }
+        case badElements: {
+            std::string point = "[\"a\"";
+            for (int i = 1; i < n; ++i) point += ", \"a\"";
+            text.replace(text.find("[0, 0]"), 6, point + "]");
+            break;
+        }
+        default:
+            break;
+    }
+    if (!inserted.empty()) text.replace(text.find(at) + at.size(), 0, inserted);
+    return text;
+}
+
+// Each is refused (or read); the time is what matters.
+void BM_ReadHostile(benchmark::State& state) {
+    const std::string text =
+        hostileDocument(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    std::string error;
+    for (auto _ : state) {
+        const DocumentReadResult read = readDocument(text);
+        error = read.error;
+        benchmark::DoNotOptimize(read.document);
+    }
+    state.counters["file_bytes"] = static_cast<double>(text.size());
+    state.SetLabel(error.substr(0, 60));
+}
+
+BENCHMARK(BM_ReadHostile)
+    ->ArgsProduct({{unknownMembers, duplicateMembers, deepNesting, longString, longKey, manyObjects,
+                    manyLines, badElements},
+                   {25000, 100000}})
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_SaveToText)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveToFile)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);

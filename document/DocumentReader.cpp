@@ -15,6 +15,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
+#include <type_traits>
 #include <unordered_map>
 
 #include "document/DocumentFormat.h"
@@ -231,6 +233,7 @@ struct Value {
     std::uint64_t unsignedInteger = 0;
     double floating = 0;
     const std::string* string = nullptr;
+    const std::string* written = nullptr;  // a floating number as the text has it
 
     bool isInteger() const { return type == Type::integer || type == Type::unsignedInteger; }
 
@@ -264,7 +267,9 @@ struct Value {
             case Type::unsignedInteger:
                 return std::to_string(unsignedInteger);
             case Type::floating:
-                return Json(floating).dump();
+                // As written: an integer past 64 bits is a double to the
+                // parser, and 3e+38 is not what the file says.
+                return written != nullptr ? *written : Json(floating).dump();
             case Type::string:
                 return "a string";
         }
@@ -333,15 +338,15 @@ std::optional<std::int64_t> integerIn(const Value& value, std::int64_t low, std:
 struct Frame {
     Form shape = Form::other;
     bool isArray = false;
-    Slot filling = Slot::none;           // the slot this container is the value of
-    std::size_t index = 0;               // arrays: elements read so far
-    Slot member = Slot::none;            // objects: the slot of the member being read
-    std::string key;                     // objects: the name of the member being read
-    std::uint32_t seen = 0;              // known members met, by their place in the list
-    std::vector<std::string> otherKeys;  // the rest, in the order met
-    std::int64_t numbers[3] = {};        // a point's or a colour's elements
-    std::string elementProblem;          // the first problem with an element
-    std::string lineRefProblems[2];      // a constraint's lines, each
+    Slot filling = Slot::none;                     // the slot this container is the value of
+    std::size_t index = 0;                         // arrays: elements read so far
+    Slot member = Slot::none;                      // objects: the slot of the member being read
+    std::string key;                               // objects: the name of the member being read
+    std::uint32_t seen = 0;                        // known members met, by their place in the list
+    std::set<std::string, std::less<>> otherKeys;  // the rest
+    std::int64_t numbers[3] = {};                  // a point's or a colour's elements
+    std::string elementProblem;                    // the first problem with an element
+    std::string lineRefProblems[2];                // a constraint's lines, each
 };
 
 // A constraint read but not yet checked against the objects around it.
@@ -378,6 +383,7 @@ class DocumentReader {
         if (capture_) capture_->number_float(value, text);
         Value v{Value::Type::floating};
         v.floating = value;
+        v.written = &text;
         return scalar(v, false);
     }
     bool string(Json::string_t& value) {
@@ -405,10 +411,8 @@ class DocumentReader {
                 return true;
             }
         }
-        if (std::find(top.otherKeys.begin(), top.otherKeys.end(), name) != top.otherKeys.end()) {
-            refuseNow("member given twice");
-        }
-        top.otherKeys.push_back(name);
+        // A set, not a list: a repeat is found in log time however many members.
+        if (!top.otherKeys.insert(name).second) refuseNow("member given twice");
         top.member = Slot::none;
         return true;
     }
@@ -416,7 +420,10 @@ class DocumentReader {
     bool end_array() { return close(); }
 
     template <class Exception>
-    bool parse_error(std::size_t, const std::string&, const Exception& error) {
+    bool parse_error(std::size_t, const std::string& token, const Exception& error) {
+        // A number beyond a double's range is sound JSON the parser cannot
+        // hold: refused where it stands, as written, since reading stops here.
+        if constexpr (std::is_same_v<Exception, Json::out_of_range>) numberOutOfRange(token);
         throw error;
     }
 
@@ -478,6 +485,23 @@ class DocumentReader {
 
     [[noreturn]] void refuseNow(const std::string& problem) const {
         throw Refusal{located(pathHere(), problem)};
+    }
+
+    [[noreturn]] void numberOutOfRange(const std::string& number) const {
+        const Slot slot = capture_ ? Slot::none : slotHere();
+        switch (slot) {
+            case Slot::none:
+                refuseNow(number + " is out of range");
+            case Slot::format:
+                throw Refusal{located("format", number + " is not \"" +
+                                                    std::string(documentFormatName) +
+                                                    "\": not an Orlek drawing")};
+            case Slot::version:
+                throw Refusal{located("version", number + " is not a version this program reads (" +
+                                                     std::to_string(documentFormatVersion) + ")")};
+            default:
+                refuseNow(std::string(expectation(slot)) + ", found " + number);
+        }
     }
 
     // ---- problems, ranked -------------------------------------------------
@@ -610,7 +634,8 @@ class DocumentReader {
                 return;
             case Slot::format:
             case Slot::version:
-                return checkIdentity(slot, value.json());
+                return checkIdentity(slot, value.json(),
+                                     value.written != nullptr ? *value.written : std::string());
             case Slot::canvasWidth:
                 if (const auto n = integer(1, maxCanvasSize)) document_.canvasWidth = int(*n);
                 break;
@@ -719,16 +744,18 @@ class DocumentReader {
     }
 
     // What the file is comes first: another version may have other members.
-    void checkIdentity(Slot slot, const Json& value) {
+    // `written` is a number's text, shown rather than the value when given.
+    void checkIdentity(Slot slot, const Json& value, const std::string& written = {}) {
+        const std::string shown = written.empty() ? value.dump() : written;
         if (slot == Slot::format) {
             if (!value.is_string() || value.get_ref<const std::string&>() != documentFormatName) {
                 problem(slot, "format",
-                        value.dump() + " is not \"" + std::string(documentFormatName) +
+                        shown + " is not \"" + std::string(documentFormatName) +
                             "\": not an Orlek drawing");
             }
         } else if (!value.is_number_integer() || value != documentFormatVersion) {
             problem(slot, "version",
-                    value.dump() + " is not a version this program reads (" +
+                    shown + " is not a version this program reads (" +
                         std::to_string(documentFormatVersion) + ")");
         }
     }
@@ -896,8 +923,7 @@ class DocumentReader {
             }
         }
         if (trouble.empty() && !frame.otherKeys.empty()) {
-            const std::string& first =
-                *std::min_element(frame.otherKeys.begin(), frame.otherKeys.end());
+            const std::string& first = *frame.otherKeys.begin();
             at = pathHere();
             at = at.empty() ? first : at + "." + first;
             trouble = "unknown member";
@@ -1175,6 +1201,15 @@ std::string syntaxProblem(const Json::parse_error& error) {
     return "not valid JSON: " + shown;
 }
 
+// Where a byte is, as the parser says it: "line 3, column 7", both from 1.
+std::string lineAndColumn(std::string_view text, std::size_t at) {
+    const std::string_view before = text.substr(0, at);
+    const std::size_t lineStart = before.rfind('\n');
+    const std::size_t column = lineStart == std::string_view::npos ? at + 1 : at - lineStart;
+    return "line " + std::to_string(std::count(before.begin(), before.end(), '\n') + 1) +
+           ", column " + std::to_string(column);
+}
+
 }  // namespace
 
 DocumentReadResult readDocument(std::string_view text) {
@@ -1182,6 +1217,12 @@ DocumentReadResult readDocument(std::string_view text) {
     try {
         DocumentReader reader(text.size());
         Json::sax_parse(text.begin(), text.end(), &reader);
+        // The parser takes a NUL byte for the end of the text; whatever
+        // follows one after the document is trailing text all the same.
+        if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+            throw Refusal{"not valid JSON: " + lineAndColumn(text, nul) +
+                          ": a NUL byte after the document; expected end of input"};
+        }
         result.document = reader.finish();
     } catch (const Refusal& refusal) {
         result.error = refusal.message;

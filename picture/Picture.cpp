@@ -16,9 +16,6 @@ namespace orlek {
 
 namespace {
 
-// The largest image cairo makes, a side.
-constexpr double maxImageSide = 32767.0;
-
 struct SurfaceDeleter {
     void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
 };
@@ -69,8 +66,19 @@ CairoPainter::Box pictureBox(cairo_surface_t* recording, int canvasWidth, int ca
     return box;
 }
 
+// The scale that brings a raster picture within the limits, 1 when it is.
+double rasterScale(double width, double height) {
+    double scale = std::min({1.0, maxRasterSide / width, maxRasterSide / height});
+    const double pixels = width * height * scale * scale;
+    if (pixels > static_cast<double>(maxRasterPixels)) {
+        scale *= std::sqrt(static_cast<double>(maxRasterPixels) / pixels);
+    }
+    return scale;
+}
+
 bool renderWithCairo(PictureFormat format, int canvasWidth, int canvasHeight,
-                     const PaintDrawing& paint, std::string& bytes, std::string& error) {
+                     const PaintDrawing& paint, std::string& bytes, std::string& error,
+                     PictureSize& size) {
     // First into a recording surface, to learn how far the drawing reaches;
     // clipped a pixel beyond the limit so that strokes there still show.
     const CairoPainter::Box limit{-pictureMarginLimit - 1.0, -pictureMarginLimit - 1.0,
@@ -88,14 +96,14 @@ bool renderWithCairo(PictureFormat format, int canvasWidth, int canvasHeight,
     const double height = box.bottom - box.top;
 
     Surface target;
+    size = {static_cast<int>(width), static_cast<int>(height), 1.0};
     if (format == PictureFormat::png) {
-        if (width > maxImageSide || height > maxImageSide) {
-            error = "the picture is too large for a PNG (" + std::to_string(int(width)) + " by " +
-                    std::to_string(int(height)) + " pixels)";
-            return false;
+        size.scale = rasterScale(width, height);
+        if (size.scale < 1.0) {
+            size.width = std::max(1, static_cast<int>(std::floor(width * size.scale)));
+            size.height = std::max(1, static_cast<int>(std::floor(height * size.scale)));
         }
-        target.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(width),
-                                                static_cast<int>(height)));
+        target.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, size.width, size.height));
     } else {
         target.reset(cairo_pdf_surface_create_for_stream(appendBytes, &bytes, width, height));
     }
@@ -104,8 +112,18 @@ bool renderWithCairo(PictureFormat format, int canvasWidth, int canvasHeight,
         const Context context(cairo_create(target.get()));
         cairo_set_source_rgb(context.get(), 1.0, 1.0, 1.0);
         cairo_paint(context.get());
-        cairo_set_source_surface(context.get(), recording.get(), -box.left, -box.top);
-        cairo_paint(context.get());
+        if (size.scale < 1.0) {
+            // Painted again, straight onto the smaller image: cairo would draw a
+            // recording used as a scaled source whole at its own size first
+            // (4 GB and a minute and a half for the largest canvas).
+            cairo_scale(context.get(), size.scale, size.scale);
+            cairo_translate(context.get(), -box.left, -box.top);
+            CairoPainter painter(context.get(), limit);
+            paint(painter);
+        } else {
+            cairo_set_source_surface(context.get(), recording.get(), -box.left, -box.top);
+            cairo_paint(context.get());
+        }
         if (failed(cairo_status(context.get()), error)) return false;
     }
     if (format == PictureFormat::png) {
@@ -127,26 +145,44 @@ std::optional<PictureFormat> pictureFormatFor(std::string_view path) {
 }
 
 bool renderPicture(PictureFormat format, int canvasWidth, int canvasHeight,
-                   const PaintDrawing& paint, std::string& bytes, std::string& error) {
+                   const PaintDrawing& paint, std::string& bytes, std::string& error,
+                   PictureSize* size) {
     bytes.clear();
+    PictureSize made{canvasWidth, canvasHeight, 1.0};
     if (format == PictureFormat::svg) {
         SvgPainter painter(canvasWidth, canvasHeight);
         paint(painter);
         bytes = painter.document();
-        return true;
+    } else if (!renderWithCairo(format, canvasWidth, canvasHeight, paint, bytes, error, made)) {
+        return false;
     }
-    return renderWithCairo(format, canvasWidth, canvasHeight, paint, bytes, error);
+    if (size != nullptr) *size = made;
+    return true;
+}
+
+std::string scaledNotice(const PictureSize& size) {
+    if (size.scale >= 1.0) return {};
+    return "scaled down to " + std::to_string(size.width) + " by " + std::to_string(size.height) +
+           " pixels (" + std::to_string(std::max(1L, std::lround(size.scale * 100))) +
+           "%) to stay within " + std::to_string(maxRasterSide) + " pixels a side and " +
+           std::to_string(maxRasterPixels >> 20) + " megapixels";
 }
 
 bool exportPicture(const std::string& path, int canvasWidth, int canvasHeight,
-                   const PaintDrawing& paint, std::string& error) {
+                   const PaintDrawing& paint, std::string& error, std::string* notice) {
     const std::optional<PictureFormat> format = pictureFormatFor(path);
     if (!format) {
         error = "unknown picture type: the name must end in .png, .pdf or .svg";
         return false;
     }
+    // Refused before the drawing is painted, which may take a while.
+    if (!checkWriteTarget(path, error)) return false;
     std::string bytes;
-    if (!renderPicture(*format, canvasWidth, canvasHeight, paint, bytes, error)) return false;
+    PictureSize size;
+    if (!renderPicture(*format, canvasWidth, canvasHeight, paint, bytes, error, &size)) {
+        return false;
+    }
+    if (notice != nullptr) *notice = scaledNotice(size);
     return writeFileAtomically(path, bytes, error);
 }
 

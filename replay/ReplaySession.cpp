@@ -90,10 +90,11 @@ std::string ReplaySession::json() const {
     return writeDocument(controller_.document());
 }
 
-bool ReplaySession::picture(PictureFormat format, std::string& bytes, std::string& error) {
+bool ReplaySession::picture(PictureFormat format, std::string& bytes, std::string& error,
+                            PictureSize* size) {
     return renderPicture(
         format, canvas_.width(), canvas_.height(),
-        [this](Painter& painter) { controller_.paintPicture(painter); }, bytes, error);
+        [this](Painter& painter) { controller_.paintPicture(painter); }, bytes, error, size);
 }
 
 }  // namespace orlek

@@ -31,8 +31,10 @@ class ReplaySession {
     std::string svg();
     // The drawing as a document.
     std::string json() const;
-    // The drawing as a picture shows it (no grab squares).
-    bool picture(PictureFormat format, std::string& bytes, std::string& error);
+    // The drawing as a picture shows it (no grab squares); `size`, when
+    // given, says what the picture came to (a PNG may be scaled down).
+    bool picture(PictureFormat format, std::string& bytes, std::string& error,
+                 PictureSize* size = nullptr);
 
     SketchController& controller() { return controller_; }
 

@@ -72,7 +72,13 @@ bool writePicture(const std::optional<std::string>& path, ReplaySession& session
     if (!path) return true;
     std::string bytes;
     std::string error;
-    if (session.picture(format, bytes, error) && writeFileAtomically(*path, bytes, error)) {
+    PictureSize size;
+    // The target is checked before the drawing is painted, which may take a while.
+    if (checkWriteTarget(*path, error) && session.picture(format, bytes, error, &size) &&
+        writeFileAtomically(*path, bytes, error)) {
+        if (const std::string notice = scaledNotice(size); !notice.empty()) {
+            std::fprintf(stderr, "%s: '%s': %s\n", programName, path->c_str(), notice.c_str());
+        }
         return true;
     }
     std::fprintf(stderr, "%s: cannot write '%s': %s\n", programName, path->c_str(), error.c_str());

@@ -134,7 +134,7 @@ TEST(DocumentReader, RefusesTheFirstProblemInCheckingOrderWhateverTheTextOrder) 
 struct BadDocument {
     const char* what;
     std::string text;
-    const char* message;  // the whole message the reader gives
+    std::string message;  // the whole message the reader gives
 };
 
 std::vector<BadDocument> badDocuments() {
@@ -157,6 +157,28 @@ std::vector<BadDocument> badDocuments() {
         {"trailing bytes", good + "x",
          "not valid JSON: line 18, column 1: syntax error while parsing value - invalid literal; "
          "last read: '\"invalid\": true}<U+000A>  ]<U+000A>}<U+000A>x'; expected end of input"},
+        {"NUL and a second document", good + std::string(1, '\0') + good,
+         "not valid JSON: line 18, column 1: a NUL byte after the document; expected end of "
+         "input"},
+        {"spaces and a NUL", good + "  " + std::string(1, '\0'),
+         "not valid JSON: line 18, column 3: a NUL byte after the document; expected end of "
+         "input"},
+        {"coordinate past a double", replaced(good, "[100, 100]", "[1e400, 100]"),
+         "lines[0].p1[0]: expected an integer, found 1e400"},
+        {"width of 400 digits",
+         replaced(good, "\"width\": 640", "\"width\": 1" + std::string(400, '0')),
+         "canvas.width: expected an integer, found 1" + std::string(400, '0')},
+        {"label past a double", replaced(good, "\"wall\"", "-1E+999"),
+         "lines[0].label: expected a string, found -1E+999"},
+        {"line past a double", replaced(good, line1, "1e400"),
+         "lines[0]: expected an object, found 1e400"},
+        {"version past a double", replaced(good, "\"version\": 1", "\"version\": 1e400"),
+         "version: 1e400 is not a version this program reads (1)"},
+        {"format past a double", replaced(good, "\"orlek-drawing\"", "1e400"),
+         "format: 1e400 is not \"orlek-drawing\": not an Orlek drawing"},
+        {"unknown member past a double",
+         replaced(good, "\"selected\": false", "\"selected\": false, \"z\": [0, 1e400]"),
+         "lines[0].z[1]: 1e400 is out of range"},
         {"not an object", "[1, 2]", "document: expected an object, found an array"},
         {"nested too deeply", deep, "[0][0][0][0][0][0][0][0]: nested too deeply"},
         {"other format", replaced(good, "orlek-drawing", "svg"),
@@ -189,7 +211,16 @@ std::vector<BadDocument> badDocuments() {
         {"coordinate below 32 bits", replaced(good, "[100, 100]", "[100, -2147483649]"),
          "lines[0].p1[1]: -2147483649 is outside -2147483648..2147483647"},
         {"coordinate past 64 bits", replaced(good, "[100, 100]", "[100000000000000000000, 0]"),
-         "lines[0].p1[0]: expected an integer, found 1e+20"},
+         "lines[0].p1[0]: expected an integer, found 100000000000000000000"},
+        {"width past 64 bits",
+         replaced(good, "\"width\": 640", "\"width\": 300000000000000000000000000000000000000"),
+         "canvas.width: expected an integer, found 300000000000000000000000000000000000000"},
+        {"version past 64 bits",
+         replaced(good, "\"version\": 1", "\"version\": 300000000000000000000000000000000000000"),
+         "version: 300000000000000000000000000000000000000 is not a version this program reads "
+         "(1)"},
+        {"coordinate with an exponent", replaced(good, "[100, 100]", "[1E2, 100]"),
+         "lines[0].p1[0]: expected an integer, found 1E2"},
         {"point of three", replaced(good, "[100, 100]", "[100, 100, 1]"),
          "lines[0].p1: expected [x, y]"},
         {"width 0", withLine1(replaced(line1, "\"width\": 1", "\"width\": 0")),

@@ -24,7 +24,8 @@ ok() { passed=$((passed + 1)); }
 run() {
     local input=$1
     shift
-    "$REPLAY" "$@" <"$input" >out.txt 2>err.txt
+    # Bounded: a tool that blocks on a FIFO fails instead of hanging.
+    timeout 120 "$REPLAY" "$@" <"$input" >out.txt 2>err.txt
     status=$?
     out=$(cat out.txt)
     err=$(cat err.txt)
@@ -151,6 +152,36 @@ expect "bad drawing" 2 "orlek-replay: cannot open 'bad.orlek.json': document: mi
 [ "$(cat keep.json)" = KEEP ] && [ -z "$out" ] && ok || fail "a bad drawing still ran the script"
 run /dev/null --open nothing.orlek.json "$DATA/l_figure.orlek"
 expect "missing drawing" 2 "orlek-replay: cannot open 'nothing.orlek.json': No such file or directory"
+
+# ---- hostile outputs and drawings: links written through, the rest refused ------
+mkfifo fifo.json
+ln -s /dev/null null.png
+printf 'OLD' >ro.svg
+chmod 0444 ro.svg
+printf 'OLD' >real.pdf
+ln -s real.pdf link.pdf
+while IFS='|' read -r option target want_status want; do
+    run /dev/null "$option" "$target" "$DATA/l_figure.orlek"
+    expect "$option onto $target" "$want_status" "$want"
+done <<'EOF_CASES'
+--json|fifo.json|1|orlek-replay: cannot write 'fifo.json': not a regular file (a FIFO)
+--png|null.png|1|orlek-replay: cannot write 'null.png': not a regular file (a character device)
+--pdf|null.png|1|orlek-replay: cannot write 'null.png': not a regular file (a character device)
+--svg|ro.svg|1|orlek-replay: cannot write 'ro.svg': the file is write-protected
+--pdf|link.pdf|0|
+--open|fifo.json|2|orlek-replay: cannot open 'fifo.json': not a regular file (a FIFO)
+--open|/dev/zero|2|orlek-replay: cannot open '/dev/zero': not a regular file (a character device)
+EOF_CASES
+[ -p fifo.json ] && [ -L null.png ] && [ -c /dev/null ] && [ "$(cat ro.svg)" = OLD ] && ok ||
+    fail "a refused target was replaced"
+[ -L link.pdf ] && [ "$(head -c 5 real.pdf)" = "%PDF-" ] && ok || fail "the link was not written through"
+# A PNG of the largest canvas is scaled down to the pixel limit, and says so.
+printf 'canvas 32767 32767\n' >big.orlek
+run /dev/null --png big.png big.orlek
+expect "largest canvas" 0 "orlek-replay: 'big.png': scaled down to 8192 by 8192 pixels (25%) to stay within 16384 pixels a side and 64 megapixels"
+[ "$(head -c 24 big.png | tail -c 8 | od -An -tx1 | tr -d ' \n')" = 0000200000002000 ] && ok ||
+    fail "big.png is not 8192 by 8192"
+[ -z "$(ls -A | grep '^\.')" ] && ok || fail "temporary files left: $(ls -A)"
 
 # ---- command line ----------------------------------------------------------------
 usage_case() {

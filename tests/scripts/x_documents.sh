@@ -4,7 +4,8 @@
 # Ctrl+O opens a saved drawing in place of the current one (asking first
 # when that would lose unsaved changes), Ctrl+Shift+S
 # saves under another name, a bad file is refused with a message box and
-# leaves the drawing alone, and `orlek FILE` opens a drawing at start.
+# leaves the drawing alone, and `orlek FILE` opens a drawing at start (and
+# refuses a FIFO without blocking).
 # Usage: x_documents.sh BUILD_DIR
 . "$(dirname "$0")/lib/xtest.sh"
 xt_init "$1" 77
@@ -120,5 +121,21 @@ xt_settle
 xt_shot "$XT_WORK/started.png"
 [ "$(red_line_pixels "$XT_WORK/started.png")" = "FF0000 FF0000 FF0000 FFFFFF FFFFFF " ] ||
     xt_fail "orlek FILE did not open the drawing"
+xt_quit
+
+# orlek FIFO: refused at once with a message box, where opening it blocked
+# the window before it could answer.
+mkfifo "$XT_WORK/pipe.orlek.json"
+xt_start_program "$XT_WORK/pipe.orlek.json"
+box=$(timeout "$XT_TIMEOUT" xdotool search --sync --onlyvisible --name '^Orlek$' | head -n 1)
+if [ -n "$box" ]; then
+    xdotool windowfocus --sync "$box"
+    sleep 0.2
+    xdotool key Return
+    xt_settle
+    [ -p "$XT_WORK/pipe.orlek.json" ] || xt_fail "the FIFO is gone"
+else
+    xt_fail "no message box for a FIFO given as the drawing"
+fi
 xt_quit
 xt_pass
