@@ -618,11 +618,20 @@ bool OrlekWindow::openDocument(const std::string& path) {
     return true;
 }
 
-bool OrlekWindow::saveDocument(const std::string& path) {
+void OrlekWindow::saveDocument(const std::string& path) {
     const std::string problem = orlek::saveDocumentFile(path, controller->document());
     if (!problem.empty()) {
-        complain("Cannot save " + orlek::fileNameOf(path), problem);
-        return false;
+        // The drawing is still only here: offer another place at once, as
+        // editors do for a write-protected file or a full disk.
+        const std::string summary = "Cannot save " + orlek::fileNameOf(path);
+        tell(summary);
+        if (FXMessageBox::warning(
+                this, MBOX_YES_NO, "Orlek", "%s",
+                (boxText(summary, problem) + "\n\nSave it under another name?").c_str()) ==
+            MBOX_CLICKED_YES) {
+            onCmdSaveAs(nullptr, 0, nullptr);
+        }
+        return;
     }
     status->fileHolds(path);
     tell("Saved " + orlek::fileNameOf(path));
@@ -630,7 +639,6 @@ bool OrlekWindow::saveDocument(const std::string& path) {
     if (journalWriter && !journalWriter->suspended() && !journalWriter->markSaved(path)) {
         commitJournal();
     }
-    return true;
 }
 
 void OrlekWindow::showPenState() {
@@ -700,13 +708,14 @@ void OrlekWindow::tell(const std::string& news) {
     statusbar->getStatusLine()->setNormalText(news.c_str());
 }
 
-void OrlekWindow::complain(const std::string& summary, const std::string& detail) {
-    // The message box is as wide as its longest line: a long reason would make
+std::string OrlekWindow::boxText(const std::string& summary, const std::string& detail) {
+    // A message box is as wide as its longest line: a long reason would make
     // it wider than the window.
     constexpr std::size_t boxColumns = 64;
+    return orlek::wrapText(summary, boxColumns) + "\n\n" + orlek::wrapText(detail, boxColumns);
+}
+
+void OrlekWindow::complain(const std::string& summary, const std::string& detail) {
     tell(summary);
-    FXMessageBox::error(
-        this, MBOX_OK, "Orlek", "%s",
-        (orlek::wrapText(summary, boxColumns) + "\n\n" + orlek::wrapText(detail, boxColumns))
-            .c_str());
+    FXMessageBox::error(this, MBOX_OK, "Orlek", "%s", boxText(summary, detail).c_str());
 }

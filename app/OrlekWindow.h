@@ -113,7 +113,8 @@ class OrlekWindow : public FX::FXMainWindow {
     // and the problem is returned for the status bar; empty on success.
     // `unsaved`: the drawing is not what was opened from `origin`.
     std::string restartJournal(const std::string& origin, bool unsaved);
-    bool saveDocument(const std::string& path);
+    // Saves the drawing; when that fails, says why and offers another name.
+    void saveDocument(const std::string& path);
     // The pen and marker widgets as the controller's state says.
     void showPenState();
     // Before anything replaces the drawing: true when there are no unsaved
@@ -124,6 +125,8 @@ class OrlekWindow : public FX::FXMainWindow {
     // Says what went wrong: `summary` (one line) in the status bar, and in a
     // message box with the `detail` wrapped below it.
     void complain(const std::string& summary, const std::string& detail);
+    // A message box's text: the summary, then the detail wrapped below it.
+    static std::string boxText(const std::string& summary, const std::string& detail);
 
     // Widgets; the toolkit destroys them with the window.
     FX::FXVerticalFrame* contents = nullptr;

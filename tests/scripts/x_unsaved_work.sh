@@ -4,7 +4,8 @@
 # once the drawing changes, Ctrl+O over unsaved changes asks first (Cancel
 # keeps them, Don't Save replaces them, Save saves them and opens), Enter line
 # text is disabled once its line is deleted, and a long reason for a refused
-# file is wrapped in a message box narrower than the window.
+# file is wrapped in a message box narrower than the window, and a refused
+# save offers another name.
 # Usage: x_unsaved_work.sh BUILD_DIR
 . "$(dirname "$0")/lib/xtest.sh"
 xt_init "$1" 95
@@ -123,6 +124,18 @@ xt_settle
 text_button_look text_deleted
 [ "$(compare -metric AE "$XT_WORK/text_disabled.png" "$XT_WORK/text_deleted.png" null: 2>&1)" = 0 ] ||
     xt_fail "Enter line text stays enabled after its line was deleted"
+
+# A write-protected file is refused, and another name is offered at once.
+chmod 0444 "$XT_WORK/house.orlek.json"
+cp -p "$XT_WORK/house.orlek.json" "$XT_WORK/protected-before.json"
+keys ctrl+s
+answer 1
+xt_file_dialog "Save drawing" "$XT_WORK/elsewhere"
+cmp -s "$XT_WORK/house.orlek.json" "$XT_WORK/protected-before.json" ||
+    xt_fail "the write-protected file was written"
+[ "$(grep -o '"p1"' "$XT_WORK/elsewhere.orlek.json" 2>/dev/null | wc -l)" = 1 ] ||
+    xt_fail "the drawing was not saved under the other name"
+expect_title "elsewhere.orlek.json - Orlek - Linemender" "title after saving elsewhere"
 
 # A long reason: summary first, detail wrapped, box narrower than the window.
 long=$(printf 'x%.0s' $(seq 300))
