@@ -2,6 +2,7 @@
 
 #include "app/FoxPainter.h"
 #include "tuning/TolerancePictures.h"
+#include "tuning/TunerSettings.h"
 
 using namespace FX;
 
@@ -17,8 +18,8 @@ FXDEFMAP(TunerWindow) TunerWindowMap[] = {
     FXMAPFUNC(SEL_LEFTBUTTONPRESS, TunerWindow::ID_PREVIEW_CANVAS, TunerWindow::onPreviewPress),
     FXMAPFUNC(SEL_LEFTBUTTONRELEASE, TunerWindow::ID_PREVIEW_CANVAS, TunerWindow::onPreviewSegment),
     FXMAPFUNC(SEL_MOTION, TunerWindow::ID_PREVIEW_CANVAS, TunerWindow::onPreviewMotion),
-    FXMAPFUNCS(SEL_COMMAND, TunerWindow::ID_REFINED, TunerWindow::ID_LENGTHS, TunerWindow::onCmdSwitch),
-    FXMAPFUNCS(SEL_UPDATE, TunerWindow::ID_REFINED, TunerWindow::ID_LENGTHS, TunerWindow::onUpdSwitch),
+    FXMAPFUNCS(SEL_COMMAND, TunerWindow::ID_SWITCH_FIRST, TunerWindow::ID_SWITCH_LAST, TunerWindow::onCmdSwitch),
+    FXMAPFUNCS(SEL_UPDATE, TunerWindow::ID_SWITCH_FIRST, TunerWindow::ID_SWITCH_LAST, TunerWindow::onUpdSwitch),
 };
 // clang-format on
 
@@ -71,10 +72,11 @@ FXVerticalFrame* addSwitchSection(FXShutter* shutter, const FXString& title,
     return column;
 }
 
-void addSlider(FXComposite* parent, FXDataTarget& target, FXint lowest, FXint highest) {
+// A slider over the range its row of tunerSettings gives.
+void addSlider(FXComposite* parent, FXDataTarget& target, const orlek::TunerSetting& setting) {
     auto* slider = new FXSlider(parent, &target, FXDataTarget::ID_VALUE,
                                 SLIDER_INSIDE_BAR | LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0);
-    slider->setRange(lowest, highest);
+    slider->setRange(setting.lowest, setting.highest);
 }
 
 }  // namespace
@@ -99,20 +101,24 @@ TunerWindow::TunerWindow(FXWindow* ownerWindow, orlek::RecognizerParameters& sha
     auto* connection =
         addSection(shutter, "Connection", pictureBox, pictureBoxWidth, pictureBoxHeight,
                    "Kaj je zate se stik crt?", this, ID_CONNECTION_CANVAS, connectionCanvas);
-    addSlider(connection, connectionTarget, 0, 50);
+    addSlider(connection, connectionTarget,
+              orlek::tunerSettingFor(&orlek::RecognizerParameters::connectionTolerance));
 
     auto* angle =
         addSection(shutter, "Angle", pictureBox, pictureBoxWidth, pictureBoxHeight,
                    "Kaj je zate se navpicna/vodoravna crta?", this, ID_ANGLE_CANVAS, angleCanvas);
-    addSlider(angle, angleTarget, 0, 50);
+    addSlider(angle, angleTarget,
+              orlek::tunerSettingFor(&orlek::RecognizerParameters::angleTolerance));
 
     auto* recognizer =
         addSection(shutter, "Recognizer", previewBox, 0, 0, "Set the recognizer parameters.", this,
                    ID_PREVIEW_CANVAS, previewCanvas);
     // The split slider reaches 0; the segmenter accepts a piece that lies
     // wholly on its chord, so every stroke is still cut at that setting.
-    addSlider(recognizer, splitTarget, 0, 10);
-    addSlider(recognizer, mergeTarget, 0, 5);
+    addSlider(recognizer, splitTarget,
+              orlek::tunerSettingFor(&orlek::RecognizerParameters::splitTolerance));
+    addSlider(recognizer, mergeTarget,
+              orlek::tunerSettingFor(&orlek::RecognizerParameters::mergeTolerance));
 
     if (switches == nullptr) {
         ownSwitches = std::make_unique<orlek::RecognitionSwitches>();
@@ -120,12 +126,11 @@ TunerWindow::TunerWindow(FXWindow* ownerWindow, orlek::RecognizerParameters& sha
     }
     auto* relations =
         addSwitchSection(shutter, "Relations", "What should the recognizer look for?");
-    new FXCheckButton(relations, "Refined figures: round corners, gaps and hooks mended", this,
-                      ID_REFINED);
-    new FXCheckButton(relations, "Joints", this, ID_JOINTS);
-    new FXCheckButton(relations, "Horizontal and vertical lines", this, ID_AXES);
-    new FXCheckButton(relations, "Parallel lines", this, ID_PARALLELS);
-    new FXCheckButton(relations, "Equal lengths", this, ID_LENGTHS);
+    for (std::size_t i = 0; i < std::size(orlek::switchSettings); ++i) {
+        const FXString label(orlek::switchSettings[i].label.data(),
+                             static_cast<FXint>(orlek::switchSettings[i].label.size()));
+        new FXCheckButton(relations, label, this, ID_SWITCH_FIRST + static_cast<FXint>(i));
+    }
 
     new FXHorizontalSeparator(outer, SEPARATOR_GROOVE | LAYOUT_FILL_X, 0, 0, 0, 0, 10, 10, 10, 5);
     auto* buttons =
@@ -183,20 +188,9 @@ long TunerWindow::onPreviewSegment(FXObject*, FXSelector, void*) {
 }
 
 bool* TunerWindow::switchFor(FXSelector selector) const {
-    switch (FXSELID(selector)) {
-        case ID_REFINED:
-            return &switches->refined;
-        case ID_JOINTS:
-            return &switches->joints;
-        case ID_AXES:
-            return &switches->axes;
-        case ID_PARALLELS:
-            return &switches->parallels;
-        case ID_LENGTHS:
-            return &switches->lengths;
-        default:
-            return nullptr;
-    }
+    const FXint id = FXSELID(selector);
+    if (id < ID_SWITCH_FIRST || id > ID_SWITCH_LAST) return nullptr;
+    return &(switches->*(orlek::switchSettings[id - ID_SWITCH_FIRST].field));
 }
 
 // A check button sends its new state as the message's data.

@@ -2,6 +2,7 @@
 
 #include <fx.h>
 
+#include <iterator>
 #include <memory>
 
 #include "stroke/RecognitionSwitches.h"
@@ -35,11 +36,9 @@ class TunerWindow : public FX::FXDialogBox {
         ID_PREVIEW_CANVAS,
         ID_SPLIT,
         ID_MERGE,
-        ID_REFINED,
-        ID_JOINTS,
-        ID_AXES,
-        ID_PARALLELS,
-        ID_LENGTHS,
+        // One check button per row of switchSettings, in its order.
+        ID_SWITCH_FIRST,
+        ID_SWITCH_LAST = ID_SWITCH_FIRST + std::size(orlek::switchSettings) - 1,
         ID_LAST
     };
 

@@ -15,6 +15,7 @@
 
 #include "journal/JournalFiles.h"
 #include "replay/ScriptParser.h"
+#include "tuning/TunerSettings.h"
 
 namespace orlek {
 namespace {
@@ -59,17 +60,6 @@ bool endsGesture(ScriptEvent::Kind kind) {
 }
 
 // A slider's whole position, as the tuner shows it.
-struct SliderField {
-    const char* name;
-    float RecognizerParameters::*field;
-};
-constexpr SliderField sliderFields[] = {
-    {"connection", &RecognizerParameters::connectionTolerance},
-    {"angle", &RecognizerParameters::angleTolerance},
-    {"split", &RecognizerParameters::splitTolerance},
-    {"merge", &RecognizerParameters::mergeTolerance},
-};
-
 }  // namespace
 
 fs::path journalDirectory() {
@@ -83,8 +73,8 @@ fs::path journalDirectory() {
 std::string settingsScript(const RecognizerParameters& parameters,
                            const RecognitionSwitches& switches) {
     std::string script;
-    for (const SliderField& slider : sliderFields) {
-        script += std::string("tune ") + slider.name + " " +
+    for (const TunerSetting& slider : tunerSettings) {
+        script += "tune " + std::string(slider.name) + " " +
                   std::to_string(std::lround(parameters.*(slider.field))) + "\n";
     }
     for (const SwitchSetting& setting : switchSettings) {

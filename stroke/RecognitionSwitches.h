@@ -20,16 +20,22 @@ struct RecognitionSwitches {
     friend bool operator==(const RecognitionSwitches&, const RecognitionSwitches&) = default;
 };
 
-// What a script's "tune NAME 0|1" sets among the switches, by name.
+// The switches, one row each: the name a script's "tune NAME 0|1" and the
+// journal give it, the field it sets and the tuner's check button for it, in
+// the tuner's order.
 struct SwitchSetting {
     std::string_view name;
     bool RecognitionSwitches::*field;
+    std::string_view label;
 };
 
 inline constexpr SwitchSetting switchSettings[] = {
-    {"refine", &RecognitionSwitches::refined},  {"joints", &RecognitionSwitches::joints},
-    {"axes", &RecognitionSwitches::axes},       {"parallels", &RecognitionSwitches::parallels},
-    {"lengths", &RecognitionSwitches::lengths},
+    {"refine", &RecognitionSwitches::refined,
+     "Refined figures: round corners, gaps and hooks mended"},
+    {"joints", &RecognitionSwitches::joints, "Joints"},
+    {"axes", &RecognitionSwitches::axes, "Horizontal and vertical lines"},
+    {"parallels", &RecognitionSwitches::parallels, "Parallel lines"},
+    {"lengths", &RecognitionSwitches::lengths, "Equal lengths"},
 };
 
 }  // namespace orlek

@@ -6,25 +6,33 @@
 
 namespace orlek {
 
-// What a script's "tune NAME VALUE" can set: the tuner's sliders by name,
-// with the range of whole positions each slider offers. A setting is a row
-// here; its apply function stores a position in the tolerance record.
+// The tuner's sliders, one row each: the name a script's "tune NAME VALUE"
+// and the journal give it, the range of whole positions the slider offers
+// and the tolerance it sets.
 struct TunerSetting {
     std::string_view name;
     int lowest;
     int highest;
-    void (*apply)(RecognizerParameters& parameters, int value);
+    float RecognizerParameters::*field;
+
+    void apply(RecognizerParameters& parameters, int value) const {
+        parameters.*field = static_cast<float>(value);
+    }
 };
 
 inline constexpr TunerSetting tunerSettings[] = {
-    {"connection", 0, 50,
-     [](RecognizerParameters& p, int value) { p.connectionTolerance = static_cast<float>(value); }},
-    {"angle", 0, 50,
-     [](RecognizerParameters& p, int value) { p.angleTolerance = static_cast<float>(value); }},
-    {"split", 0, 10,
-     [](RecognizerParameters& p, int value) { p.splitTolerance = static_cast<float>(value); }},
-    {"merge", 0, 5,
-     [](RecognizerParameters& p, int value) { p.mergeTolerance = static_cast<float>(value); }},
+    {"connection", 0, 50, &RecognizerParameters::connectionTolerance},
+    {"angle", 0, 50, &RecognizerParameters::angleTolerance},
+    {"split", 0, 10, &RecognizerParameters::splitTolerance},
+    {"merge", 0, 5, &RecognizerParameters::mergeTolerance},
 };
+
+// The row of the slider that sets `field`.
+constexpr const TunerSetting& tunerSettingFor(float RecognizerParameters::*field) {
+    for (const TunerSetting& setting : tunerSettings) {
+        if (setting.field == field) return setting;
+    }
+    return tunerSettings[0];
+}
 
 }  // namespace orlek
