@@ -98,10 +98,16 @@ void keepGrabWhileHeld(FXWindow* canvas, void* ptr) {
 }
 
 constexpr const char* documentPatterns = "Orlek drawings (*.orlek.json)\nAll files (*)";
-// In this order: the chosen pattern gives the extension of a bare name.
-constexpr const char* picturePatterns =
-    "PNG pictures (*.png)\nPDF documents (*.pdf)\nSVG pictures (*.svg)";
-constexpr const char* pictureExtensions[] = {".png", ".pdf", ".svg"};
+// The export dialog's patterns, one a line, in the order of pictureFormats:
+// the chosen pattern gives the extension of a bare name.
+std::string picturePatterns() {
+    std::string patterns;
+    for (const orlek::PictureFormatRow& row : orlek::pictureFormats) {
+        if (!patterns.empty()) patterns += '\n';
+        patterns += row.pattern;
+    }
+    return patterns;
+}
 
 bool endsWith(const std::string& text, std::string_view suffix) {
     return text.size() >= suffix.size() &&
@@ -109,7 +115,7 @@ bool endsWith(const std::string& text, std::string_view suffix) {
 }
 
 // The document's name with another ending: house.orlek.json -> house.png.
-std::string withExtension(const std::string& documentPath, const char* extension) {
+std::string withExtension(const std::string& documentPath, const std::string& extension) {
     if (documentPath.empty()) return {};
     std::string stem = documentPath;
     for (std::string_view ending : {std::string_view(".orlek.json"), std::string_view(".json")}) {
@@ -581,11 +587,15 @@ long OrlekWindow::onCmdSaveAs(FXObject*, FXSelector, void*) {
 
 long OrlekWindow::onCmdExport(FXObject*, FXSelector, void*) {
     FXint pattern = 0;
-    std::string path = askFileName(this, "Export picture", picturePatterns, SELECTFILE_ANY,
-                                   withExtension(status->path(), ".png"), &pattern);
+    const std::string firstExtension(orlek::pictureFormats[0].extension);
+    std::string path =
+        askFileName(this, "Export picture", picturePatterns().c_str(), SELECTFILE_ANY,
+                    withExtension(status->path(), firstExtension), &pattern);
     if (path.empty()) return 1;
     if (!orlek::pictureFormatFor(path)) {
-        path += pictureExtensions[pattern >= 0 && pattern < 3 ? pattern : 0];
+        const bool listed =
+            pattern >= 0 && pattern < static_cast<FXint>(std::size(orlek::pictureFormats));
+        path += orlek::pictureFormats[listed ? pattern : 0].extension;
     }
     if (!mayReplace(this, path)) return 1;
     std::string error;

@@ -138,9 +138,9 @@ bool renderWithCairo(PictureFormat format, int canvasWidth, int canvasHeight,
 }  // namespace
 
 std::optional<PictureFormat> pictureFormatFor(std::string_view path) {
-    if (endsWith(path, ".png")) return PictureFormat::png;
-    if (endsWith(path, ".pdf")) return PictureFormat::pdf;
-    if (endsWith(path, ".svg")) return PictureFormat::svg;
+    for (const PictureFormatRow& row : pictureFormats) {
+        if (endsWith(path, row.extension)) return row.format;
+    }
     return std::nullopt;
 }
 

@@ -12,6 +12,22 @@ namespace orlek {
 
 enum class PictureFormat { png, pdf, svg };
 
+// The picture formats, one row each, in the order the export dialog lists
+// them: the extension a file name asks for it by, the dialog's pattern and
+// the replay tool's option.
+struct PictureFormatRow {
+    PictureFormat format;
+    std::string_view extension;
+    std::string_view pattern;
+    std::string_view option;
+};
+
+inline constexpr PictureFormatRow pictureFormats[] = {
+    {PictureFormat::png, ".png", "PNG pictures (*.png)", "--png"},
+    {PictureFormat::pdf, ".pdf", "PDF documents (*.pdf)", "--pdf"},
+    {PictureFormat::svg, ".svg", "SVG pictures (*.svg)", "--svg"},
+};
+
 // The format a file name asks for by its extension (.png, .pdf, .svg, in
 // any case), or nothing.
 std::optional<PictureFormat> pictureFormatFor(std::string_view path);
