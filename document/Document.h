@@ -1,5 +1,6 @@
 #pragma once
 
+#include "geometry/ConstraintKinds.h"
 #include "geometry/Drawing.h"
 #include "graphics/LineColor.h"
 
@@ -24,9 +25,9 @@ struct Document {
 };
 
 // True for the kinds that relate two lines.
-constexpr bool isTwoLineKind(ConstraintKind kind) {
-    return kind == ConstraintKind::connection || kind == ConstraintKind::parallel ||
-           kind == ConstraintKind::equalLength;
+inline bool isTwoLineKind(ConstraintKind kind) {
+    const ConstraintKindRow* row = constraintKindRow(kind);
+    return row != nullptr && row->lineCount == 2;
 }
 
 }  // namespace orlek

@@ -97,19 +97,9 @@ void appendArray(std::string& out, const std::vector<T>& items, Format format) {
 }  // namespace
 
 const char* constraintKindName(ConstraintKind kind) {
-    switch (kind) {
-        case ConstraintKind::connection:
-            return "connection";
-        case ConstraintKind::parallel:
-            return "parallel";
-        case ConstraintKind::equalLength:
-            return "equalLength";
-        case ConstraintKind::horizontal:
-            return "horizontal";
-        case ConstraintKind::vertical:
-            return "vertical";
-    }
-    return "unknown";
+    const ConstraintKindRow* row = constraintKindRow(kind);
+    // The rows' names are literals, so they end in a NUL.
+    return row != nullptr ? row->name.data() : "unknown";
 }
 
 std::string writeDocument(const Document& document) {

@@ -40,6 +40,8 @@ class ConnectionConstraint : public Constraint {
         joint_ = joint;
         placeChanged();
     }
+    std::pair<Point, Point> anchors() const override { return {joint_, Point{}}; }
+    void setAnchors(Point joint, Point) override { setJoint(joint); }
 
   private:
     Point joint_;

@@ -7,6 +7,7 @@
 #include "geometry/DrawingList.h"
 #include "geometry/GraphicObject.h"
 #include "geometry/Shape.h"
+#include "graphics/Point.h"
 
 namespace orlek {
 
@@ -47,6 +48,10 @@ class Constraint : public GraphicObject, public DrawingListHook<Constraint> {
     std::int32_t endpointOf(const Line* line) const;
     std::int32_t endpointOfObject(const GraphicObject* object) const;
     std::int32_t connectionType() const { return connectionType_; }
+    // Where the marker is hit, as a record keeps it (see ConstraintMarker):
+    // (0,0) twice for the kinds without a marker, which ignore setAnchors.
+    virtual std::pair<Point, Point> anchors() const { return {}; }
+    virtual void setAnchors(Point, Point) {}
 
     // Marks the constraint enforced (1) or not (0); the drawing hears of it.
     void setApplied(std::int32_t value) {

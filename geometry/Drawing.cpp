@@ -2,13 +2,10 @@
 
 #include <algorithm>
 #include <limits>
+#include <tuple>
 #include <utility>
 
-#include "geometry/ConnectionConstraint.h"
-#include "geometry/EqualLengthConstraint.h"
-#include "geometry/HorizontalConstraint.h"
-#include "geometry/ParallelConstraint.h"
-#include "geometry/VerticalConstraint.h"
+#include "geometry/ConstraintKinds.h"
 
 namespace orlek {
 
@@ -26,35 +23,18 @@ ConstraintRecord recordOf(const Constraint& constraint) {
     record.connectionType = constraint.connectionType();
     record.applied = constraint.applied;
     record.invalid = constraint.invalid;
-    if (constraint.kind() == ConstraintKind::connection) {
-        record.anchorA = static_cast<const ConnectionConstraint&>(constraint).joint();
-    } else if (constraint.kind() == ConstraintKind::parallel) {
-        const auto& parallel = static_cast<const ParallelConstraint&>(constraint);
-        record.anchorA = parallel.midA();
-        record.anchorB = parallel.midB();
-    }
+    std::tie(record.anchorA, record.anchorB) = constraint.anchors();
     return record;
 }
 
 std::unique_ptr<Constraint> makeConstraint(ConstraintKind kind, Line* lineA, Line* lineB,
                                            std::int32_t connectionType) {
-    if (lineA == nullptr) return nullptr;
-    switch (kind) {
-        case ConstraintKind::connection:
-            if (lineB == nullptr || connectionType < 1 || connectionType > 4) return nullptr;
-            return std::make_unique<ConnectionConstraint>(lineA, lineB, connectionType);
-        case ConstraintKind::parallel:
-            if (lineB == nullptr) return nullptr;
-            return std::make_unique<ParallelConstraint>(lineA, lineB);
-        case ConstraintKind::equalLength:
-            if (lineB == nullptr) return nullptr;
-            return std::make_unique<EqualLengthConstraint>(lineA, lineB);
-        case ConstraintKind::horizontal:
-            return std::make_unique<HorizontalConstraint>(lineA);
-        case ConstraintKind::vertical:
-            return std::make_unique<VerticalConstraint>(lineA);
+    const ConstraintKindRow* row = constraintKindRow(kind);
+    if (row == nullptr || lineA == nullptr || (row->lineCount == 2 && lineB == nullptr)) {
+        return nullptr;
     }
-    return nullptr;
+    // A one-line kind keeps no second line, whatever it was given.
+    return row->make(lineA, row->lineCount == 2 ? lineB : nullptr, connectionType);
 }
 
 Drawing::~Drawing() = default;
@@ -278,11 +258,7 @@ Constraint* Drawing::addConstraint(const ConstraintRecord& record, Line* lineA, 
     constraint->serialId_ = record.serialId;
     constraint->applied = record.applied;
     constraint->invalid = record.invalid;
-    if (record.kind == ConstraintKind::connection) {
-        static_cast<ConnectionConstraint&>(*constraint).setJoint(record.anchorA);
-    } else if (record.kind == ConstraintKind::parallel) {
-        static_cast<ParallelConstraint&>(*constraint).setMidpoints(record.anchorA, record.anchorB);
-    }
+    constraint->setAnchors(record.anchorA, record.anchorB);
     if (constraint->invalid == 1) ++contents_->invalidCount_;
     Constraint* raw = contents_->constraints_.insert(before, std::move(constraint));
     if (raw == contents_->constraints_.back()) {
@@ -373,11 +349,7 @@ void Drawing::rewrite(Constraint& constraint, const ConstraintRecord& record) {
     }
     constraint.applied = record.applied;
     constraint.invalid = record.invalid;
-    if (constraint.kind() == ConstraintKind::connection) {
-        static_cast<ConnectionConstraint&>(constraint).setJoint(record.anchorA);
-    } else if (constraint.kind() == ConstraintKind::parallel) {
-        static_cast<ParallelConstraint&>(constraint).setMidpoints(record.anchorA, record.anchorB);
-    }
+    constraint.setAnchors(record.anchorA, record.anchorB);
 }
 
 void Drawing::clear() {
@@ -448,9 +420,10 @@ std::size_t DrawingContents::memoryBytes() const {
     // Each object: itself, its list node, its id entry and its index entry
     // with a few cells; a constraint's place in its lines' lists.
     constexpr std::size_t perObject = 240;
-    constexpr std::size_t largestConstraint = std::max(
-        {sizeof(ConnectionConstraint), sizeof(ParallelConstraint), sizeof(EqualLengthConstraint),
-         sizeof(HorizontalConstraint), sizeof(VerticalConstraint)});
+    std::size_t largestConstraint = 0;
+    for (const ConstraintKindRow& row : constraintKinds()) {
+        largestConstraint = std::max(largestConstraint, row.objectBytes);
+    }
     return sizeof(DrawingContents) + lines_.size() * (sizeof(Line) + perObject) +
            constraints_.size() * (largestConstraint + perObject);
 }

@@ -20,6 +20,8 @@ class ParallelConstraint : public Constraint {
         midB_ = midB;
         placeChanged();
     }
+    std::pair<Point, Point> anchors() const override { return {midA_, midB_}; }
+    void setAnchors(Point midA, Point midB) override { setMidpoints(midA, midB); }
 
   private:
     Point midA_;

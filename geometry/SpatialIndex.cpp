@@ -6,8 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "geometry/ConnectionConstraint.h"
-#include "geometry/ParallelConstraint.h"
+#include "geometry/ConstraintKinds.h"
 
 namespace orlek {
 
@@ -136,13 +135,14 @@ PixelBox SpatialIndex::footprintBox(const Line& line) {
 }
 
 PixelBox SpatialIndex::footprintBox(const Constraint& constraint) {
-    if (constraint.kind() == ConstraintKind::connection) {
-        const Point j = static_cast<const ConnectionConstraint&>(constraint).joint();
-        return aroundSegment(j, j, jointReach);
-    }
-    if (constraint.kind() == ConstraintKind::parallel) {
-        const auto& parallel = static_cast<const ParallelConstraint&>(constraint);
-        return aroundSegment(parallel.midA(), parallel.midB(), parallelReach);
+    const auto [a, b] = constraint.anchors();
+    switch (markerOf(constraint)) {
+        case ConstraintMarker::joint:
+            return aroundSegment(a, a, jointReach);
+        case ConstraintMarker::midpoints:
+            return aroundSegment(a, b, parallelReach);
+        case ConstraintMarker::none:
+            break;
     }
     return {};  // drawn nowhere and never hit
 }
@@ -163,14 +163,11 @@ void SpatialIndex::add(Line& line) {
 
 void SpatialIndex::add(Constraint& constraint) {
     remove(constraint);
-    // Only joints and parallels are drawn or hit anywhere.
-    if (constraint.kind() != ConstraintKind::connection &&
-        constraint.kind() != ConstraintKind::parallel) {
-        return;
-    }
+    // Only kinds with a marker are drawn or hit anywhere.
+    const ConstraintMarker marker = markerOf(constraint);
+    if (marker == ConstraintMarker::none) return;
     Entry& entry = entries_[&constraint];
-    entry.layer =
-        constraint.kind() == ConstraintKind::connection ? Layer::joints : Layer::parallels;
+    entry.layer = marker == ConstraintMarker::joint ? Layer::joints : Layer::parallels;
     if (entry.layer == Layer::joints) ++jointCount_;
     place(constraint, entry);
     constraint.setPlaceObserver(this);
@@ -298,8 +295,9 @@ void SpatialIndex::settle(std::vector<GraphicObject*>& pending) const {
             const PixelBox label = labelBox(line);
             if (fits && !label.empty()) fits = addBoxCells(label, entry.cells);
         } else {
-            const auto& parallel = static_cast<const ParallelConstraint&>(*object);
-            fits = addSegmentCells(parallel.midA(), parallel.midB(), parallelReach, entry.cells);
+            // Long markers (parallels) settle late; see above.
+            const auto [midA, midB] = static_cast<const Constraint&>(*object).anchors();
+            fits = addSegmentCells(midA, midB, parallelReach, entry.cells);
         }
         listCells(*object, entry, fits);
     }
@@ -441,7 +439,7 @@ void SpatialIndex::jointsIn(const PixelBox& box, std::vector<Constraint*>& out) 
     // markers cross most regions.
     collectIn(jointCells_, oversizeMarkers_, box, out);
     std::erase_if(out, [](const Constraint* constraint) {
-        return constraint->kind() != ConstraintKind::connection;
+        return markerOf(*constraint) != ConstraintMarker::joint;
     });
 }
 
@@ -460,7 +458,7 @@ void SpatialIndex::joints(std::vector<Constraint*>& out) const {
     }
     for (GraphicObject* object : oversizeMarkers_) {
         auto* constraint = static_cast<Constraint*>(object);
-        if (constraint->kind() == ConstraintKind::connection) out.push_back(constraint);
+        if (markerOf(*constraint) == ConstraintMarker::joint) out.push_back(constraint);
     }
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "geometry/ConnectionConstraint.h"
+#include "geometry/ConstraintKinds.h"
 #include "scene/Scene.h"
 
 namespace orlek {
@@ -13,13 +14,12 @@ namespace orlek {
 namespace {
 
 bool isTwoLineKind(ConstraintKind kind) {
-    return kind == ConstraintKind::connection || kind == ConstraintKind::parallel ||
-           kind == ConstraintKind::equalLength;
+    const ConstraintKindRow* row = constraintKindRow(kind);
+    return row != nullptr && row->lineCount == 2;
 }
 
 bool isKnownKind(ConstraintKind kind) {
-    const auto code = static_cast<std::int32_t>(kind);
-    return code >= 1 && code <= 5;
+    return constraintKindRow(kind) != nullptr;
 }
 
 std::string describe(const Line* line) {

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "geometry/ConnectionConstraint.h"
+#include "geometry/ConstraintKinds.h"
+#include "geometry/Drawing.h"
 #include "geometry/EqualLengthConstraint.h"
 #include "geometry/HorizontalConstraint.h"
 #include "geometry/Line.h"
@@ -156,6 +158,54 @@ TEST(ConstraintLookups, ReportLinesThatAreNotPartOfIt) {
     EXPECT_EQ(joint.otherObject(&c), &a);
     EXPECT_EQ(joint.endpointOf(&c), -2);
     EXPECT_EQ(joint.endpointOfObject(&c), -3);
+}
+
+}  // namespace
+}  // namespace orlek
+
+namespace orlek {
+namespace {
+
+// Every kind's row is found by its number and its name, and makes a
+// constraint of its own kind on as many lines as it says.
+TEST(ConstraintKinds, EveryRowIsFoundAndMakesItsKind) {
+    Drawing drawing;
+    Line* a = drawing.addLine(drawing.makeLine({0, 0}, {100, 0}));
+    Line* b = drawing.addLine(drawing.makeLine({100, 0}, {100, 100}));
+    ASSERT_EQ(constraintKinds().size(), 5u);
+    for (const ConstraintKindRow& row : constraintKinds()) {
+        EXPECT_EQ(constraintKindRow(row.kind), &row) << row.name;
+        EXPECT_EQ(constraintKindNamed(row.name), &row) << row.name;
+        const auto made = makeConstraint(row.kind, a, b, 2);
+        ASSERT_NE(made, nullptr) << row.name;
+        EXPECT_EQ(made->kind(), row.kind);
+        EXPECT_EQ(made->lineB() != nullptr, row.lineCount == 2) << row.name;
+        EXPECT_EQ(markerOf(*made), row.marker) << row.name;
+        if (row.lineCount == 2) {
+            EXPECT_EQ(makeConstraint(row.kind, a, nullptr, 2), nullptr) << row.name;
+        }
+    }
+    EXPECT_EQ(constraintKindRow(static_cast<ConstraintKind>(0)), nullptr);
+    EXPECT_EQ(constraintKindRow(static_cast<ConstraintKind>(6)), nullptr);
+    EXPECT_EQ(constraintKindNamed("perpendicular"), nullptr);
+    EXPECT_EQ(makeConstraint(ConstraintKind::connection, a, b, 5), nullptr);
+}
+
+// A marker's anchors go into a record and come back from it.
+TEST(ConstraintKinds, AnchorsRoundTripThroughRecords) {
+    Drawing drawing;
+    Line* a = drawing.addLine(drawing.makeLine({0, 0}, {100, 0}));
+    Line* b = drawing.addLine(drawing.makeLine({0, 50}, {100, 50}));
+    for (const ConstraintKindRow& row : constraintKinds()) {
+        auto made = makeConstraint(row.kind, a, b, 1);
+        made->setAnchors({7, 8}, {9, 10});
+        const ConstraintRecord record = recordOf(*made);
+        const std::pair<Point, Point> expected =
+            row.marker == ConstraintMarker::joint       ? std::pair{Point{7, 8}, Point{}}
+            : row.marker == ConstraintMarker::midpoints ? std::pair{Point{7, 8}, Point{9, 10}}
+                                                        : std::pair{Point{}, Point{}};
+        EXPECT_EQ(std::pair(record.anchorA, record.anchorB), expected) << row.name;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,64 @@
+#include "geometry/ConstraintKinds.h"
+
+#include <iterator>
+
+#include "geometry/ConnectionConstraint.h"
+#include "geometry/EqualLengthConstraint.h"
+#include "geometry/HorizontalConstraint.h"
+#include "geometry/ParallelConstraint.h"
+#include "geometry/VerticalConstraint.h"
+
+namespace orlek {
+
+namespace {
+
+const ConstraintKindRow rows[] = {
+    {ConstraintKind::connection, "connection", 2, ConstraintMarker::joint,
+     [](Line* a, Line* b, std::int32_t type) -> std::unique_ptr<Constraint> {
+         if (type < 1 || type > 4) return nullptr;
+         return std::make_unique<ConnectionConstraint>(a, b, type);
+     },
+     sizeof(ConnectionConstraint)},
+    {ConstraintKind::parallel, "parallel", 2, ConstraintMarker::midpoints,
+     [](Line* a, Line* b, std::int32_t) -> std::unique_ptr<Constraint> {
+         return std::make_unique<ParallelConstraint>(a, b);
+     },
+     sizeof(ParallelConstraint)},
+    {ConstraintKind::equalLength, "equalLength", 2, ConstraintMarker::none,
+     [](Line* a, Line* b, std::int32_t) -> std::unique_ptr<Constraint> {
+         return std::make_unique<EqualLengthConstraint>(a, b);
+     },
+     sizeof(EqualLengthConstraint)},
+    {ConstraintKind::horizontal, "horizontal", 1, ConstraintMarker::none,
+     [](Line* a, Line*, std::int32_t) -> std::unique_ptr<Constraint> {
+         return std::make_unique<HorizontalConstraint>(a);
+     },
+     sizeof(HorizontalConstraint)},
+    {ConstraintKind::vertical, "vertical", 1, ConstraintMarker::none,
+     [](Line* a, Line*, std::int32_t) -> std::unique_ptr<Constraint> {
+         return std::make_unique<VerticalConstraint>(a);
+     },
+     sizeof(VerticalConstraint)},
+};
+
+}  // namespace
+
+std::span<const ConstraintKindRow> constraintKinds() {
+    return rows;
+}
+
+const ConstraintKindRow* constraintKindRow(ConstraintKind kind) {
+    // The rows stand in the order of the kinds' numbers, from 1.
+    const auto code = static_cast<std::int64_t>(kind);
+    if (code < 1 || code > static_cast<std::int64_t>(std::size(rows))) return nullptr;
+    return &rows[code - 1];
+}
+
+const ConstraintKindRow* constraintKindNamed(std::string_view name) {
+    for (const ConstraintKindRow& row : rows) {
+        if (row.name == name) return &row;
+    }
+    return nullptr;
+}
+
+}  // namespace orlek
