@@ -89,6 +89,25 @@ int clickCount(void* ptr) {
     return static_cast<const FXEvent*>(ptr)->click_count;
 }
 
+using orlek::ScriptEvent;
+
+ScriptEvent command(ScriptEvent::Kind kind) {
+    ScriptEvent event;
+    event.kind = kind;
+    return event;
+}
+
+// A canvas event as the toolkit reports it.
+ScriptEvent pointerEvent(ScriptEvent::Kind kind, bool left, void* ptr) {
+    ScriptEvent event = command(kind);
+    event.button = left ? ScriptEvent::Button::left : ScriptEvent::Button::right;
+    event.point = canvasPoint(ptr);
+    // Counts above 3 are plain presses to the controller, as 1 and 3 are.
+    const int count = kind == ScriptEvent::Kind::press ? clickCount(ptr) : 1;
+    event.clickCount = static_cast<std::uint8_t>(count == 2 || count == 3 ? count : 1);
+    return event;
+}
+
 // The toolkit drops the pointer grab at every release, also while another
 // button is still held; the gesture's own release would then go to whatever
 // window is under the pointer and the gesture would never end.
@@ -259,22 +278,19 @@ long OrlekWindow::onCanvasPaint(FXObject*, FXSelector, void* ptr) {
 }
 
 long OrlekWindow::onCanvasLeftPress(FXObject*, FXSelector, void* ptr) {
-    journal(orlek::pressLine(true, clickCount(ptr), canvasPoint(ptr)));
-    controller->leftButtonPress(canvasPoint(ptr), clickCount(ptr));
+    deliver(pointerEvent(ScriptEvent::Kind::press, true, ptr));
     return 1;
 }
 
 long OrlekWindow::onCanvasLeftRelease(FXObject*, FXSelector, void* ptr) {
     keepGrabWhileHeld(canvas, ptr);
-    journal(orlek::releaseLine(true, canvasPoint(ptr)));
-    controller->leftRelease(canvasPoint(ptr));
+    deliver(pointerEvent(ScriptEvent::Kind::release, true, ptr));
     commitJournal();
     return 1;
 }
 
 long OrlekWindow::onCanvasRightPress(FXObject*, FXSelector, void* ptr) {
-    journal(orlek::pressLine(false, clickCount(ptr), canvasPoint(ptr)));
-    controller->rightButtonPress(canvasPoint(ptr), clickCount(ptr));
+    deliver(pointerEvent(ScriptEvent::Kind::press, false, ptr));
     // A double click deletes at once: a gesture of its own.
     if (clickCount(ptr) == 2) commitJournal();
     return 1;
@@ -282,8 +298,7 @@ long OrlekWindow::onCanvasRightPress(FXObject*, FXSelector, void* ptr) {
 
 long OrlekWindow::onCanvasRightRelease(FXObject*, FXSelector, void* ptr) {
     keepGrabWhileHeld(canvas, ptr);
-    journal(orlek::releaseLine(false, canvasPoint(ptr)));
-    controller->rightRelease(canvasPoint(ptr));
+    deliver(pointerEvent(ScriptEvent::Kind::release, false, ptr));
     commitJournal();
     return 1;
 }
@@ -294,29 +309,24 @@ long OrlekWindow::onCanvasMiddleRelease(FXObject*, FXSelector, void* ptr) {
 }
 
 long OrlekWindow::onCanvasMotion(FXObject*, FXSelector, void* ptr) {
-    // The controller ignores motions between gestures; so does the journal.
-    if (controller->pen().pressed()) journal(orlek::motionLine(canvasPoint(ptr)));
-    controller->motion(canvasPoint(ptr));
+    deliver(pointerEvent(ScriptEvent::Kind::motion, true, ptr));
     return 1;
 }
 
 long OrlekWindow::onCmdClear(FXObject*, FXSelector, void*) {
-    journal("cmd clear");
-    controller->clearScreen();
+    deliver(command(ScriptEvent::Kind::clear));
     commitJournal();
     return 1;
 }
 
 long OrlekWindow::onCmdShowConstraints(FXObject*, FXSelector, void*) {
-    journal("cmd show");
-    controller->setConstraintsShown(true);
+    deliver(command(ScriptEvent::Kind::show));
     commitJournal();
     return 1;
 }
 
 long OrlekWindow::onCmdHideConstraints(FXObject*, FXSelector, void*) {
-    journal("cmd hide");
-    controller->setConstraintsShown(false);
+    deliver(command(ScriptEvent::Kind::hide));
     commitJournal();
     return 1;
 }
@@ -327,9 +337,9 @@ long OrlekWindow::onCmdSetColor(FXObject* sender, FXSelector, void*) {
     const orlek::LineColor pen(static_cast<std::uint8_t>(FXREDVAL(color)),
                                static_cast<std::uint8_t>(FXGREENVAL(color)),
                                static_cast<std::uint8_t>(FXBLUEVAL(color)));
-    journal("cmd color " + std::to_string(pen.red) + " " + std::to_string(pen.green) + " " +
-            std::to_string(pen.blue));
-    controller->setPenColor(pen);
+    ScriptEvent event = command(ScriptEvent::Kind::setColor);
+    event.color = pen;
+    deliver(event);
     commitJournal();
     return 1;
 }
@@ -339,8 +349,9 @@ long OrlekWindow::onCmdSetWidth(FXObject* sender, FXSelector, void*) {
         widthButtons[i]->setBackColor(getApp()->getBaseColor());
         if (widthButtons[i] == sender) {
             widthButtons[i]->setBackColor(widthHighlight);
-            journal("cmd width " + std::to_string(orlek::minPenWidth + i));
-            controller->setPenWidth(orlek::minPenWidth + i);
+            ScriptEvent event = command(ScriptEvent::Kind::setWidth);
+            event.width = static_cast<std::uint8_t>(orlek::minPenWidth + i);
+            deliver(event);
             commitJournal();
         }
     }
@@ -352,9 +363,9 @@ long OrlekWindow::onCmdLineText(FXObject*, FXSelector, void*) {
     // The key or a stale click may come without a line to label.
     if (!editing.hasLine()) return 1;
     if (auto text = askLineText(getApp(), editing.initialText())) {
-        controller->setLineText(*text);
-        // A script line cannot hold a line break; such a label is not journaled.
-        if (text->find_first_of("\r\n") == std::string::npos) journal("text " + *text);
+        ScriptEvent event = command(ScriptEvent::Kind::text);
+        event.text = std::move(*text);
+        deliver(event);
         commitJournal();
     }
     return 1;
@@ -381,21 +392,30 @@ void OrlekWindow::journalTunerState() {
 }
 
 long OrlekWindow::onCmdUndo(FXObject*, FXSelector, void*) {
-    journal("cmd undo");
-    if (controller->undo()) showPenState();
+    deliver(command(ScriptEvent::Kind::undo));
+    showPenState();
     commitJournal();
     return 1;
 }
 
 long OrlekWindow::onCmdRedo(FXObject*, FXSelector, void*) {
-    journal("cmd redo");
-    if (controller->redo()) showPenState();
+    deliver(command(ScriptEvent::Kind::redo));
+    showPenState();
     commitJournal();
     return 1;
 }
 
-void OrlekWindow::journal(const std::string& line) {
-    if (journalWriter) journalWriter->add(line);
+void OrlekWindow::deliver(const ScriptEvent& event) {
+    // The controller ignores motions between gestures; so does the journal.
+    const bool ignored = event.kind == ScriptEvent::Kind::motion && !controller->pen().pressed();
+    if (journalWriter && !ignored) {
+        // A script line cannot hold a label with a line break; such a label
+        // is not journaled.
+        if (const std::optional<std::string> line = orlek::formatScriptEvent(event)) {
+            journalWriter->add(*line);
+        }
+    }
+    orlek::playScriptEvent(*controller, event);
 }
 
 void OrlekWindow::commitJournal() {

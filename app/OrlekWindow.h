@@ -13,6 +13,7 @@
 #include "interaction/HeadlessCanvas.h"
 #include "interaction/SketchController.h"
 #include "journal/Journal.h"
+#include "replay/ScriptParser.h"
 
 // The main window: toolbar, canvas, colour and width palettes, status bar.
 // It keeps no drawing state; every canvas event and drawing command goes to
@@ -92,9 +93,10 @@ class OrlekWindow : public FX::FXMainWindow {
     OrlekWindow() = default;
 
   private:
-    // One script line for the journal; commit writes the lines kept so far
-    // (at the end of every gesture and command).
-    void journal(const std::string& line);
+    // Journals the event, as the replay tool reads it, and plays it: the one
+    // way a handler reaches the controller. commitJournal writes the lines
+    // kept so far (at the end of every gesture and command).
+    void deliver(const orlek::ScriptEvent& event);
     void commitJournal();
     // The tuner's sliders and switches as script lines.
     void journalTunerState();

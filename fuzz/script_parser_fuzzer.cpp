@@ -5,6 +5,7 @@
 // fuzzer (StrokeBudget.h), with 12 lines a stroke and 400 pixels an input;
 // set ORLEK_FUZZ_LONG_STROKES for a campaign on long strokes.
 #include <algorithm>
+#include <optional>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -85,6 +86,16 @@ void checkEvent(const ScriptEvent& event, std::size_t previousLine, std::size_t 
         (event.setting >= std::size(orlek::switchSettings) || event.value < 0 || event.value > 1)) {
         fail("a switch setting or value out of range", line);
     }
+    // The journal writes events with the formatter: what it writes must read
+    // back as the same event.
+    const std::optional<std::string> written = orlek::formatScriptEvent(event);
+    if (!written) fail("a parsed event the formatter cannot write", line);
+    const orlek::ParseResult again = orlek::parseScript(*written);
+    if (!again.ok() || again.script.events.size() != 1)
+        fail("a written event does not parse", line);
+    ScriptEvent back = again.script.events[0];
+    back.lineNumber = event.lineNumber;
+    if (!(back == event)) fail("a written event parses as another", line);
 }
 
 void play(const orlek::Script& script) {

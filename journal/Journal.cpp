@@ -73,13 +73,20 @@ fs::path journalDirectory() {
 std::string settingsScript(const RecognizerParameters& parameters,
                            const RecognitionSwitches& switches) {
     std::string script;
-    for (const TunerSetting& slider : tunerSettings) {
-        script += "tune " + std::string(slider.name) + " " +
-                  std::to_string(std::lround(parameters.*(slider.field))) + "\n";
+    const auto append = [&](ScriptEvent::Kind kind, std::size_t setting, long value) {
+        ScriptEvent event;
+        event.kind = kind;
+        event.setting = static_cast<std::uint8_t>(setting);
+        event.value = static_cast<int>(value);
+        if (const std::optional<std::string> line = formatScriptEvent(event)) {
+            script.append(*line).push_back('\n');
+        }
+    };
+    for (std::size_t i = 0; i < std::size(tunerSettings); ++i) {
+        append(ScriptEvent::Kind::slide, i, std::lround(parameters.*(tunerSettings[i].field)));
     }
-    for (const SwitchSetting& setting : switchSettings) {
-        script +=
-            "tune " + std::string(setting.name) + (switches.*(setting.field) ? " 1\n" : " 0\n");
+    for (std::size_t i = 0; i < std::size(switchSettings); ++i) {
+        append(ScriptEvent::Kind::tune, i, switches.*(switchSettings[i].field) ? 1 : 0);
     }
     return script;
 }
@@ -130,9 +137,22 @@ JournalWriter::~JournalWriter() {
     if (descriptor_ >= 0) ::close(descriptor_);
 }
 
+namespace {
+
+// ".NAME.new": where a journal is made before it takes its name. Built by
+// appending: GCC 12 warns wrongly (-Wrestrict) about "." + string + ".new".
+std::string hiddenNew(const fs::path& path) {
+    std::string name = ".";
+    name += path.filename().string();
+    name += ".new";
+    return name;
+}
+
+}  // namespace
+
 bool JournalWriter::prepare(const JournalStart& from, int& descriptor, std::string& baseName,
                             std::size_t& size, std::string& error) {
-    const fs::path temporary = directory_ / ("." + path_.filename().string() + ".new");
+    const fs::path temporary = directory_ / hiddenNew(path_);
     ::unlink(temporary.c_str());
     descriptor = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (descriptor < 0) {
@@ -180,7 +200,7 @@ bool JournalWriter::restart(const JournalStart& from, std::string& error) {
     std::string baseName;
     std::size_t size = 0;
     if (!prepare(from, descriptor, baseName, size, error)) return false;
-    const fs::path temporary = directory_ / ("." + path_.filename().string() + ".new");
+    const fs::path temporary = directory_ / hiddenNew(path_);
     // The lock moves with the name: the new file is locked before it takes it.
     if (::rename(temporary.c_str(), path_.c_str()) != 0) {
         error = "cannot replace " + path_.string() + ": " + std::strerror(errno);
@@ -273,22 +293,6 @@ void JournalWriter::suspend(std::string_view reason) {
     commit();
     pending_.clear();
     suspended_ = true;
-}
-
-std::string pressLine(bool left, int clickCount, Point point) {
-    // Counts above 3 are plain presses to the controller, as 1 and 3 are.
-    const char* count = clickCount == 2 ? "2" : clickCount == 3 ? "3" : "";
-    return std::string("press ") + (left ? "L" : "R") + count + " " + std::to_string(point.x) +
-           " " + std::to_string(point.y);
-}
-
-std::string releaseLine(bool left, Point point) {
-    return std::string("release ") + (left ? "L " : "R ") + std::to_string(point.x) + " " +
-           std::to_string(point.y);
-}
-
-std::string motionLine(Point point) {
-    return "motion " + std::to_string(point.x) + " " + std::to_string(point.y);
 }
 
 RecoveredJournal recoverJournalText(std::string_view text, std::string_view name) {

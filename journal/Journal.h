@@ -114,11 +114,6 @@ class JournalWriter {
     bool suspended_ = false;
 };
 
-// Script lines of the canvas events, as the replay tool reads them.
-std::string pressLine(bool left, int clickCount, Point point);
-std::string releaseLine(bool left, Point point);
-std::string motionLine(Point point);
-
 // What a journal gives back.
 struct RecoveredJournal {
     std::string script;               // the journal up to its last complete gesture

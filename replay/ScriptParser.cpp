@@ -338,4 +338,79 @@ ParseResult parseScript(std::string_view text) {
     return result;
 }
 
+std::optional<std::string> formatScriptEvent(const ScriptEvent& event) {
+    using Kind = ScriptEvent::Kind;
+    const auto point = [&] {
+        return std::to_string(event.point.x) + " " + std::to_string(event.point.y);
+    };
+    const std::string button = event.button == ScriptEvent::Button::left ? "L" : "R";
+    const auto inRange = [](std::int64_t value, std::int64_t low, std::int64_t high) {
+        return value >= low && value <= high;
+    };
+    const bool pointer =
+        event.kind == Kind::press || event.kind == Kind::release || event.kind == Kind::motion;
+    if (pointer && !(inRange(event.point.x, minCoordinate, maxCoordinate) &&
+                     inRange(event.point.y, minCoordinate, maxCoordinate))) {
+        return std::nullopt;
+    }
+    switch (event.kind) {
+        case Kind::press: {
+            // A press counts 1, 2 or 3 clicks; 1 is written bare.
+            if (event.clickCount < 1 || event.clickCount > 3) return std::nullopt;
+            const std::string count =
+                event.clickCount == 1 ? "" : std::to_string(int{event.clickCount});
+            return "press " + button + count + " " + point();
+        }
+        case Kind::release:
+            return "release " + button + " " + point();
+        case Kind::motion:
+            return "motion " + point();
+        case Kind::clear:
+            return "cmd clear";
+        case Kind::show:
+            return "cmd show";
+        case Kind::hide:
+            return "cmd hide";
+        case Kind::undo:
+            return "cmd undo";
+        case Kind::redo:
+            return "cmd redo";
+        case Kind::setWidth:
+            if (!inRange(event.width, minPenWidth, maxPenWidth)) return std::nullopt;
+            return "cmd width " + std::to_string(int{event.width});
+        case Kind::setColor:
+            if (std::find(std::begin(penPalette), std::end(penPalette), event.color) ==
+                std::end(penPalette)) {
+                return std::nullopt;
+            }
+            return "cmd color " + std::to_string(int{event.color.red}) + " " +
+                   std::to_string(int{event.color.green}) + " " +
+                   std::to_string(int{event.color.blue});
+        case Kind::expose:
+            return "expose";
+        case Kind::text:
+            // The parser ends a line at a line feed and drops a carriage return
+            // before it.
+            if (event.text.find_first_of("\r\n") != std::string::npos || !isUtf8(event.text)) {
+                return std::nullopt;
+            }
+            return "text " + event.text;
+        case Kind::tune:
+            if (event.setting >= std::size(switchSettings) || !inRange(event.value, 0, 1)) {
+                return std::nullopt;
+            }
+            return "tune " + std::string(switchSettings[event.setting].name) + " " +
+                   std::to_string(event.value);
+        case Kind::slide:
+            if (event.setting >= std::size(tunerSettings) ||
+                !inRange(event.value, tunerSettings[event.setting].lowest,
+                         tunerSettings[event.setting].highest)) {
+                return std::nullopt;
+            }
+            return "tune " + std::string(tunerSettings[event.setting].name) + " " +
+                   std::to_string(event.value);
+    }
+    return std::nullopt;
+}
+
 }  // namespace orlek

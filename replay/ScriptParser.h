@@ -73,4 +73,10 @@ struct ParseResult {
 // line gives an error naming it, never an exception or a partial script.
 ParseResult parseScript(std::string_view text);
 
+// The script line (without its newline) that parseScript reads back as the
+// same event, line number aside: the one way events are written, by the
+// window's journal as by anything else. Nothing for an event no line can hold
+// (a label with a line break in it) or one outside what the parser accepts.
+std::optional<std::string> formatScriptEvent(const ScriptEvent& event);
+
 }  // namespace orlek

@@ -238,3 +238,83 @@ TEST(ScriptParser, ReadsTextAndTunerEvents) {
 
 }  // namespace
 }  // namespace orlek
+
+namespace orlek {
+namespace {
+
+// The formatter writes each event as the line the parser reads it from, in
+// its one spelling; parsed back, the line gives the same event.
+TEST(ScriptFormatter, WritesEveryKindAsTheParserReadsIt) {
+    const char* const lines[] = {
+        "press L 10 20",
+        "press R2 -5 32767",
+        "press L3 0 0",
+        "release R 1 -32768",
+        "motion 7 8",
+        "cmd clear",
+        "cmd show",
+        "cmd hide",
+        "cmd undo",
+        "cmd redo",
+        "cmd width 5",
+        "cmd color 255 0 0",
+        "expose",
+        "text",
+        "text a b  c\xc3\xa9",
+        "tune refine 1",
+        "tune lengths 0",
+        "tune connection 50",
+        "tune split 0",
+        "tune merge 5",
+    };
+    for (const char* line : lines) {
+        const ParseResult parsed = parseScript(line);
+        ASSERT_TRUE(parsed.ok()) << line;
+        ASSERT_EQ(parsed.script.events.size(), 1u) << line;
+        const std::optional<std::string> written = formatScriptEvent(parsed.script.events[0]);
+        ASSERT_TRUE(written.has_value()) << line;
+        // "text" alone and "text " read the same; the formatter writes the second.
+        EXPECT_EQ(*written, std::string(line) == "text" ? std::string("text ") : line);
+        const ParseResult again = parseScript(*written);
+        ASSERT_TRUE(again.ok()) << *written;
+        EXPECT_EQ(again.script.events[0], parsed.script.events[0]) << line;
+    }
+}
+
+// What no line can hold is refused rather than written wrong.
+TEST(ScriptFormatter, RefusesEventsNoLineHolds) {
+    const auto event = [](ScriptEvent::Kind kind) {
+        ScriptEvent e;
+        e.kind = kind;
+        return e;
+    };
+    ScriptEvent broken = event(ScriptEvent::Kind::text);
+    broken.text = "two\nlines";
+    EXPECT_FALSE(formatScriptEvent(broken));
+    broken.text = "ends in a return\r";
+    EXPECT_FALSE(formatScriptEvent(broken));
+    broken.text = "\xff";
+    EXPECT_FALSE(formatScriptEvent(broken));
+    ScriptEvent width = event(ScriptEvent::Kind::setWidth);
+    width.width = 6;
+    EXPECT_FALSE(formatScriptEvent(width));
+    ScriptEvent colour = event(ScriptEvent::Kind::setColor);
+    colour.color = LineColor(1, 2, 3);
+    EXPECT_FALSE(formatScriptEvent(colour));
+    ScriptEvent press = event(ScriptEvent::Kind::press);
+    press.clickCount = 4;
+    EXPECT_FALSE(formatScriptEvent(press));
+    press.clickCount = 1;
+    press.point = Point{40000, 0};
+    EXPECT_FALSE(formatScriptEvent(press));
+    ScriptEvent tune = event(ScriptEvent::Kind::tune);
+    tune.value = 2;
+    EXPECT_FALSE(formatScriptEvent(tune));
+    ScriptEvent slide = event(ScriptEvent::Kind::slide);
+    slide.setting = 2;  // split, 0..10
+    slide.value = 11;
+    EXPECT_FALSE(formatScriptEvent(slide));
+}
+
+}  // namespace
+}  // namespace orlek
