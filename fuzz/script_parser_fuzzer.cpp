@@ -5,11 +5,11 @@
 // fuzzer (StrokeBudget.h), with 12 lines a stroke and 400 pixels an input;
 // set ORLEK_FUZZ_LONG_STROKES for a campaign on long strokes.
 #include <algorithm>
-#include <optional>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
