@@ -89,21 +89,21 @@ int clickCount(void* ptr) {
     return static_cast<const FXEvent*>(ptr)->click_count;
 }
 
-using orlek::ScriptEvent;
+using orlek::ControllerEvent;
 
-ScriptEvent command(ScriptEvent::Kind kind) {
-    ScriptEvent event;
+ControllerEvent command(ControllerEvent::Kind kind) {
+    ControllerEvent event;
     event.kind = kind;
     return event;
 }
 
 // A canvas event as the toolkit reports it.
-ScriptEvent pointerEvent(ScriptEvent::Kind kind, bool left, void* ptr) {
-    ScriptEvent event = command(kind);
-    event.button = left ? ScriptEvent::Button::left : ScriptEvent::Button::right;
+ControllerEvent pointerEvent(ControllerEvent::Kind kind, bool left, void* ptr) {
+    ControllerEvent event = command(kind);
+    event.button = left ? ControllerEvent::Button::left : ControllerEvent::Button::right;
     event.point = canvasPoint(ptr);
     // Counts above 3 are plain presses to the controller, as 1 and 3 are.
-    const int count = kind == ScriptEvent::Kind::press ? clickCount(ptr) : 1;
+    const int count = kind == ControllerEvent::Kind::press ? clickCount(ptr) : 1;
     event.clickCount = static_cast<std::uint8_t>(count == 2 || count == 3 ? count : 1);
     return event;
 }
@@ -278,19 +278,19 @@ long OrlekWindow::onCanvasPaint(FXObject*, FXSelector, void* ptr) {
 }
 
 long OrlekWindow::onCanvasLeftPress(FXObject*, FXSelector, void* ptr) {
-    deliver(pointerEvent(ScriptEvent::Kind::press, true, ptr));
+    deliver(pointerEvent(ControllerEvent::Kind::press, true, ptr));
     return 1;
 }
 
 long OrlekWindow::onCanvasLeftRelease(FXObject*, FXSelector, void* ptr) {
     keepGrabWhileHeld(canvas, ptr);
-    deliver(pointerEvent(ScriptEvent::Kind::release, true, ptr));
+    deliver(pointerEvent(ControllerEvent::Kind::release, true, ptr));
     commitJournal();
     return 1;
 }
 
 long OrlekWindow::onCanvasRightPress(FXObject*, FXSelector, void* ptr) {
-    deliver(pointerEvent(ScriptEvent::Kind::press, false, ptr));
+    deliver(pointerEvent(ControllerEvent::Kind::press, false, ptr));
     // A double click deletes at once: a gesture of its own.
     if (clickCount(ptr) == 2) commitJournal();
     return 1;
@@ -298,7 +298,7 @@ long OrlekWindow::onCanvasRightPress(FXObject*, FXSelector, void* ptr) {
 
 long OrlekWindow::onCanvasRightRelease(FXObject*, FXSelector, void* ptr) {
     keepGrabWhileHeld(canvas, ptr);
-    deliver(pointerEvent(ScriptEvent::Kind::release, false, ptr));
+    deliver(pointerEvent(ControllerEvent::Kind::release, false, ptr));
     commitJournal();
     return 1;
 }
@@ -309,24 +309,24 @@ long OrlekWindow::onCanvasMiddleRelease(FXObject*, FXSelector, void* ptr) {
 }
 
 long OrlekWindow::onCanvasMotion(FXObject*, FXSelector, void* ptr) {
-    deliver(pointerEvent(ScriptEvent::Kind::motion, true, ptr));
+    deliver(pointerEvent(ControllerEvent::Kind::motion, true, ptr));
     return 1;
 }
 
 long OrlekWindow::onCmdClear(FXObject*, FXSelector, void*) {
-    deliver(command(ScriptEvent::Kind::clear));
+    deliver(command(ControllerEvent::Kind::clear));
     commitJournal();
     return 1;
 }
 
 long OrlekWindow::onCmdShowConstraints(FXObject*, FXSelector, void*) {
-    deliver(command(ScriptEvent::Kind::show));
+    deliver(command(ControllerEvent::Kind::show));
     commitJournal();
     return 1;
 }
 
 long OrlekWindow::onCmdHideConstraints(FXObject*, FXSelector, void*) {
-    deliver(command(ScriptEvent::Kind::hide));
+    deliver(command(ControllerEvent::Kind::hide));
     commitJournal();
     return 1;
 }
@@ -337,7 +337,7 @@ long OrlekWindow::onCmdSetColor(FXObject* sender, FXSelector, void*) {
     const orlek::LineColor pen(static_cast<std::uint8_t>(FXREDVAL(color)),
                                static_cast<std::uint8_t>(FXGREENVAL(color)),
                                static_cast<std::uint8_t>(FXBLUEVAL(color)));
-    ScriptEvent event = command(ScriptEvent::Kind::setColor);
+    ControllerEvent event = command(ControllerEvent::Kind::setColor);
     event.color = pen;
     deliver(event);
     commitJournal();
@@ -349,7 +349,7 @@ long OrlekWindow::onCmdSetWidth(FXObject* sender, FXSelector, void*) {
         widthButtons[i]->setBackColor(getApp()->getBaseColor());
         if (widthButtons[i] == sender) {
             widthButtons[i]->setBackColor(widthHighlight);
-            ScriptEvent event = command(ScriptEvent::Kind::setWidth);
+            ControllerEvent event = command(ControllerEvent::Kind::setWidth);
             event.width = static_cast<std::uint8_t>(orlek::minPenWidth + i);
             deliver(event);
             commitJournal();
@@ -363,7 +363,7 @@ long OrlekWindow::onCmdLineText(FXObject*, FXSelector, void*) {
     // The key or a stale click may come without a line to label.
     if (!editing.hasLine()) return 1;
     if (auto text = askLineText(getApp(), editing.initialText())) {
-        ScriptEvent event = command(ScriptEvent::Kind::text);
+        ControllerEvent event = command(ControllerEvent::Kind::text);
         event.text = std::move(*text);
         deliver(event);
         commitJournal();
@@ -392,30 +392,31 @@ void OrlekWindow::journalTunerState() {
 }
 
 long OrlekWindow::onCmdUndo(FXObject*, FXSelector, void*) {
-    deliver(command(ScriptEvent::Kind::undo));
+    deliver(command(ControllerEvent::Kind::undo));
     showPenState();
     commitJournal();
     return 1;
 }
 
 long OrlekWindow::onCmdRedo(FXObject*, FXSelector, void*) {
-    deliver(command(ScriptEvent::Kind::redo));
+    deliver(command(ControllerEvent::Kind::redo));
     showPenState();
     commitJournal();
     return 1;
 }
 
-void OrlekWindow::deliver(const ScriptEvent& event) {
+void OrlekWindow::deliver(const ControllerEvent& event) {
     // The controller ignores motions between gestures; so does the journal.
-    const bool ignored = event.kind == ScriptEvent::Kind::motion && !controller->pen().pressed();
+    const bool ignored =
+        event.kind == ControllerEvent::Kind::motion && !controller->pen().pressed();
     if (journalWriter && !ignored) {
         // A script line cannot hold a label with a line break; such a label
         // is not journaled.
-        if (const std::optional<std::string> line = orlek::formatScriptEvent(event)) {
+        if (const std::optional<std::string> line = orlek::formatEvent(event)) {
             journalWriter->add(*line);
         }
     }
-    orlek::playScriptEvent(*controller, event);
+    orlek::applyEvent(*controller, event);
 }
 
 void OrlekWindow::commitJournal() {
@@ -493,8 +494,8 @@ std::string OrlekWindow::recoverSession(const std::string& session) {
     {
         // Its trace lines were printed by the session that made them.
         orlek::TraceSilencer quiet;
-        for (const orlek::ScriptEvent& event : parsed.script.events) {
-            orlek::playScriptEvent(*controller, event);
+        for (const orlek::ControllerEvent& event : parsed.script.events) {
+            orlek::applyEvent(*controller, event);
         }
     }
     showPenState();

@@ -96,7 +96,7 @@ class OrlekWindow : public FX::FXMainWindow {
     // Journals the event, as the replay tool reads it, and plays it: the one
     // way a handler reaches the controller. commitJournal writes the lines
     // kept so far (at the end of every gesture and command).
-    void deliver(const orlek::ScriptEvent& event);
+    void deliver(const orlek::ControllerEvent& event);
     void commitJournal();
     // The tuner's sliders and switches as script lines.
     void journalTunerState();

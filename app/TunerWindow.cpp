@@ -1,8 +1,8 @@
 #include "app/TunerWindow.h"
 
 #include "app/FoxPainter.h"
+#include "stroke/TunerSettings.h"
 #include "tuning/TolerancePictures.h"
-#include "tuning/TunerSettings.h"
 
 using namespace FX;
 

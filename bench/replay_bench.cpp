@@ -101,17 +101,17 @@ void BM_ReplayDragMotion(benchmark::State& state) {
     ReplaySession session(script);
     session.playAll(script.events);
     const Point grab{cellSize / 2 + 20, cellSize / 2};
-    ScriptEvent press;
-    press.kind = ScriptEvent::Kind::press;
-    press.button = ScriptEvent::Button::right;
+    ControllerEvent press;
+    press.kind = ControllerEvent::Kind::press;
+    press.button = ControllerEvent::Button::right;
     press.point = grab;
     session.play(press);
     if (session.controller().pen().draggedLine == nullptr) {
         state.SkipWithError("the press picked no line");
         return;
     }
-    ScriptEvent motion;
-    motion.kind = ScriptEvent::Kind::motion;
+    ControllerEvent motion;
+    motion.kind = ControllerEvent::Kind::motion;
     bool away = false;
     for (auto _ : state) {
         away = !away;
@@ -128,9 +128,10 @@ BENCHMARK(BM_ReplayDragMotion)->Arg(100)->Arg(1000);
 
 constexpr int scatterCanvas = 4000;
 
-ScriptEvent event(ScriptEvent::Kind kind, Point point,
-                  ScriptEvent::Button button = ScriptEvent::Button::left, int clicks = 1) {
-    ScriptEvent e;
+ControllerEvent event(ControllerEvent::Kind kind, Point point,
+                      ControllerEvent::Button button = ControllerEvent::Button::left,
+                      int clicks = 1) {
+    ControllerEvent e;
     e.kind = kind;
     e.point = point;
     e.button = button;
@@ -140,10 +141,10 @@ ScriptEvent event(ScriptEvent::Kind kind, Point point,
 
 // One straight stroke from a in two motions, ending at b.
 void playStroke(ReplaySession& session, Point a, Point b) {
-    session.play(event(ScriptEvent::Kind::press, a));
-    session.play(event(ScriptEvent::Kind::motion, {(a.x + b.x) / 2, (a.y + b.y) / 2}));
-    session.play(event(ScriptEvent::Kind::motion, b));
-    session.play(event(ScriptEvent::Kind::release, b));
+    session.play(event(ControllerEvent::Kind::press, a));
+    session.play(event(ControllerEvent::Kind::motion, {(a.x + b.x) / 2, (a.y + b.y) / 2}));
+    session.play(event(ControllerEvent::Kind::motion, b));
+    session.play(event(ControllerEvent::Kind::release, b));
 }
 
 // Strokes of 30 to 200 pixels in any direction, far enough apart (mostly) not
@@ -185,7 +186,7 @@ void BM_ScatteredDragStep(benchmark::State& state) {
     ReplaySession& session = scatteredSession();
     const Line* line = session.controller().drawing().lines().front();
     const Point grab = line->midpoint();
-    session.play(event(ScriptEvent::Kind::press, grab, ScriptEvent::Button::right));
+    session.play(event(ControllerEvent::Kind::press, grab, ControllerEvent::Button::right));
     if (session.controller().pen().draggedLine == nullptr) {
         state.SkipWithError("the press picked no line");
         return;
@@ -193,10 +194,11 @@ void BM_ScatteredDragStep(benchmark::State& state) {
     bool away = false;
     for (auto _ : state) {
         away = !away;
-        session.play(event(ScriptEvent::Kind::motion, away ? Point{grab.x + 3, grab.y + 2} : grab));
+        session.play(
+            event(ControllerEvent::Kind::motion, away ? Point{grab.x + 3, grab.y + 2} : grab));
     }
-    session.play(event(ScriptEvent::Kind::motion, grab));
-    session.play(event(ScriptEvent::Kind::release, grab, ScriptEvent::Button::right));
+    session.play(event(ControllerEvent::Kind::motion, grab));
+    session.play(event(ControllerEvent::Kind::release, grab, ControllerEvent::Button::right));
     countDrawing(state, session);
 }
 
@@ -211,10 +213,12 @@ void BM_ScatteredOneMoreStroke(benchmark::State& state) {
         playStroke(session, a, b);
         state.PauseTiming();
         const Point middle{(a.x + b.x) / 2, (a.y + b.y) / 2};
-        session.play(event(ScriptEvent::Kind::press, middle, ScriptEvent::Button::right));
-        session.play(event(ScriptEvent::Kind::release, middle, ScriptEvent::Button::right));
-        session.play(event(ScriptEvent::Kind::press, middle, ScriptEvent::Button::right, 2));
-        session.play(event(ScriptEvent::Kind::release, middle, ScriptEvent::Button::right, 2));
+        session.play(event(ControllerEvent::Kind::press, middle, ControllerEvent::Button::right));
+        session.play(event(ControllerEvent::Kind::release, middle, ControllerEvent::Button::right));
+        session.play(
+            event(ControllerEvent::Kind::press, middle, ControllerEvent::Button::right, 2));
+        session.play(
+            event(ControllerEvent::Kind::release, middle, ControllerEvent::Button::right, 2));
         state.ResumeTiming();
     }
     countDrawing(state, session);

@@ -31,6 +31,8 @@
 #include "interaction/ControllerInvariants.h"
 #include "interaction/HeadlessCanvas.h"
 #include "interaction/SketchController.h"
+#include "stroke/RecognitionSwitches.h"
+#include "stroke/TunerSettings.h"
 #include "support/Trace.h"
 
 namespace {
@@ -91,49 +93,52 @@ Point anyPoint(FuzzedDataProvider& in, orlek::SketchController& controller) {
 }
 
 ControllerEvent nextEvent(FuzzedDataProvider& in, orlek::SketchController& controller) {
+    using Kind = ControllerEvent::Kind;
+    // The window's commands, in the order the input's choices 22..31 pick them.
+    static constexpr Kind commands[] = {Kind::clear,    Kind::show,   Kind::hide, Kind::setColor,
+                                        Kind::setWidth, Kind::expose, Kind::text, Kind::slide,
+                                        Kind::undo,     Kind::redo};
     ControllerEvent event;
     const int choice = in.ConsumeIntegralInRange(0, 33);
     if (choice < 12 || choice >= 32) {
-        event.kind = ControllerEvent::motion;
-    } else if (choice < 15) {
-        event.kind = ControllerEvent::leftPress;
-    } else if (choice < 18) {
-        event.kind = ControllerEvent::rightPress;
-    } else if (choice < 20) {
-        event.kind = ControllerEvent::leftRelease;
+        event.kind = Kind::motion;
     } else if (choice < 22) {
-        event.kind = ControllerEvent::rightRelease;
+        event.kind = choice < 18 ? Kind::press : Kind::release;
+        const bool left = choice < 15 || (choice >= 18 && choice < 20);
+        event.button = left ? ControllerEvent::Button::left : ControllerEvent::Button::right;
     } else {
-        event.kind = static_cast<ControllerEvent::Kind>(ControllerEvent::clear + choice - 22);
+        event.kind = commands[choice - 22];
     }
     switch (event.kind) {
-        case ControllerEvent::leftPress:
-        case ControllerEvent::rightPress:
-            event.clickCount = in.ConsumeIntegralInRange(1, 3);
+        case Kind::press:
+            event.clickCount = in.ConsumeIntegralInRange<std::uint8_t>(1, 3);
             [[fallthrough]];
-        case ControllerEvent::leftRelease:
-        case ControllerEvent::rightRelease:
-        case ControllerEvent::motion:
+        case Kind::release:
+        case Kind::motion:
             event.point = anyPoint(in, controller);
             break;
-        case ControllerEvent::color:
-            event.penColor = {in.ConsumeIntegral<std::uint8_t>(),
-                              in.ConsumeIntegral<std::uint8_t>(),
-                              in.ConsumeIntegral<std::uint8_t>()};
+        case Kind::setColor:
+            event.color = {in.ConsumeIntegral<std::uint8_t>(), in.ConsumeIntegral<std::uint8_t>(),
+                           in.ConsumeIntegral<std::uint8_t>()};
             break;
-        case ControllerEvent::width:
-            event.penWidth = in.ConsumeIntegralInRange(1, 5);
+        case Kind::setWidth:
+            event.width = in.ConsumeIntegralInRange<std::uint8_t>(1, 5);
             break;
-        case ControllerEvent::label:
+        case Kind::text:
             event.text = in.ConsumeRandomLengthString(400);
             break;
-        case ControllerEvent::tune:
-            event.split = static_cast<float>(in.ConsumeIntegralInRange(0, 10));
-            event.merge = static_cast<float>(in.ConsumeIntegralInRange(0, 5));
+        case Kind::slide:
+            // A slider to a position in its range, or a switch of the tuner.
             if (in.ConsumeBool()) {
-                const auto bits = in.ConsumeIntegral<std::uint8_t>();
-                event.switches = {(bits & 1) != 0, (bits & 2) == 0, (bits & 4) == 0,
-                                  (bits & 8) == 0, (bits & 16) == 0};
+                event.setting = in.ConsumeIntegralInRange<std::uint8_t>(
+                    0, static_cast<std::uint8_t>(std::size(orlek::tunerSettings) - 1));
+                const orlek::TunerSetting& setting = orlek::tunerSettings[event.setting];
+                event.value = in.ConsumeIntegralInRange(setting.lowest, setting.highest);
+            } else {
+                event.kind = Kind::tune;
+                event.setting = in.ConsumeIntegralInRange<std::uint8_t>(
+                    0, static_cast<std::uint8_t>(std::size(orlek::switchSettings) - 1));
+                event.value = in.ConsumeBool() ? 1 : 0;
             }
             break;
         default:
@@ -179,8 +184,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ControllerEvent event = nextEvent(in, controller);
         const bool drawing = controller.pen().mode == orlek::PenState::Mode::drawing;
         if (!drawing) strokePixels = 0;
-        if (drawing &&
-            (event.kind == ControllerEvent::motion || event.kind == ControllerEvent::leftRelease)) {
+        if (drawing && (event.kind == ControllerEvent::Kind::motion ||
+                        (event.kind == ControllerEvent::Kind::release &&
+                         event.button == ControllerEvent::Button::left))) {
             const Point from = controller.pen().currentPoint;
             const std::uint64_t run = orlek::chebyshevDistance(from, event.point);
             if (!budget.allows(strokePixels + run, inputPixels + run,
@@ -192,8 +198,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
         }
         // A tolerance lowered mid-stroke would cut the stroke into more lines.
-        if (drawing && event.kind == ControllerEvent::tune) {
-            budget.fitSplit(event.split, strokePixels);
+        if (drawing && event.kind == ControllerEvent::Kind::slide &&
+            event.setting == orlek::tunerSettingIndex("split")) {
+            auto split = static_cast<float>(event.value);
+            budget.fitSplit(split, strokePixels);
+            event.value = static_cast<int>(split);
         }
         history.push_back(event);
         const auto start =
@@ -215,8 +224,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     // Clear screen empties the drawing whatever state it was left in.
-    ControllerEvent clear;
-    clear.kind = ControllerEvent::clear;
+    const ControllerEvent clear = orlek::commandEvent(ControllerEvent::Kind::clear);
     history.push_back(clear);
     applyEvent(controller, clear);
     std::vector<std::string> faults = orlek::controllerViolations(controller);

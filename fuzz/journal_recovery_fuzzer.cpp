@@ -57,7 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto& events = parsed.script.events;
     if (events.size() != recovered.events) fail("recovered events miscounted");
     const auto last = events.back().kind;
-    if (last == orlek::ScriptEvent::Kind::press || last == orlek::ScriptEvent::Kind::motion) {
+    if (last == orlek::ControllerEvent::Kind::press ||
+        last == orlek::ControllerEvent::Kind::motion) {
         fail("recovered up to an unfinished gesture");
     }
     return 0;

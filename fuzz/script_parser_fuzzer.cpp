@@ -23,7 +23,7 @@
 
 namespace {
 
-using orlek::ScriptEvent;
+using orlek::ControllerEvent;
 
 // Past a stroke's budget (by the split tolerance in force) motions while
 // drawing keep the pen where it is and the script goes on; past the input's
@@ -67,33 +67,33 @@ bool inPalette(const orlek::LineColor& color) {
            std::end(orlek::penPalette);
 }
 
-void checkEvent(const ScriptEvent& event, std::size_t previousLine, std::size_t lineCount) {
+void checkEvent(const ControllerEvent& event, std::size_t previousLine, std::size_t lineCount) {
     const std::size_t line = event.lineNumber;
     if (line <= previousLine || line > lineCount) fail("event line numbers out of order", line);
     const auto inInt16 = [](std::int32_t v) { return v >= -32768 && v <= 32767; };
     if (!inInt16(event.point.x) || !inInt16(event.point.y)) fail("coordinate beyond 16 bits", line);
     if (event.clickCount < 1 || event.clickCount > 3) fail("click count outside 1..3", line);
-    if (event.kind == ScriptEvent::Kind::release && event.clickCount != 1) {
+    if (event.kind == ControllerEvent::Kind::release && event.clickCount != 1) {
         fail("a release with a click count", line);
     }
-    if (event.kind == ScriptEvent::Kind::setWidth && (event.width < 1 || event.width > 5)) {
+    if (event.kind == ControllerEvent::Kind::setWidth && (event.width < 1 || event.width > 5)) {
         fail("width outside 1..5", line);
     }
-    if (event.kind == ScriptEvent::Kind::setColor && !inPalette(event.color)) {
+    if (event.kind == ControllerEvent::Kind::setColor && !inPalette(event.color)) {
         fail("colour outside the palette", line);
     }
-    if (event.kind == ScriptEvent::Kind::tune &&
+    if (event.kind == ControllerEvent::Kind::tune &&
         (event.setting >= std::size(orlek::switchSettings) || event.value < 0 || event.value > 1)) {
         fail("a switch setting or value out of range", line);
     }
     // The journal writes events with the formatter: what it writes must read
     // back as the same event.
-    const std::optional<std::string> written = orlek::formatScriptEvent(event);
+    const std::optional<std::string> written = orlek::formatEvent(event);
     if (!written) fail("a parsed event the formatter cannot write", line);
     const orlek::ParseResult again = orlek::parseScript(*written);
     if (!again.ok() || again.script.events.size() != 1)
         fail("a written event does not parse", line);
-    ScriptEvent back = again.script.events[0];
+    ControllerEvent back = again.script.events[0];
     back.lineNumber = event.lineNumber;
     if (!(back == event)) fail("a written event parses as another", line);
 }
@@ -105,17 +105,17 @@ void play(const orlek::Script& script) {
     std::uint64_t inputPixels = 0;
     std::size_t played = 0;
     Shape checked;
-    for (const ScriptEvent& event : script.events) {
+    for (const ControllerEvent& event : script.events) {
         const bool drawing = controller.pen().mode == orlek::PenState::Mode::drawing;
         if (!drawing) strokePixels = 0;
-        const bool extendsStroke = drawing && (event.kind == ScriptEvent::Kind::motion ||
-                                               event.kind == ScriptEvent::Kind::release);
+        const bool extendsStroke = drawing && (event.kind == ControllerEvent::Kind::motion ||
+                                               event.kind == ControllerEvent::Kind::release);
         const std::uint64_t run =
             extendsStroke ? orlek::chebyshevDistance(controller.pen().currentPoint, event.point)
                           : 0;
         if (inputPixels + run > budget.inputPixels) break;
         if (strokePixels + run > budget.strokePixels(controller.parameters().splitTolerance)) {
-            ScriptEvent held = event;
+            ControllerEvent held = event;
             held.point = controller.pen().currentPoint;
             session.play(held);
         } else {
@@ -182,7 +182,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fail("canvas size out of range", 0);
     }
     std::size_t previousLine = 0;
-    for (const ScriptEvent& event : script.events) {
+    for (const ControllerEvent& event : script.events) {
         checkEvent(event, previousLine, lineCount);
         previousLine = event.lineNumber;
     }

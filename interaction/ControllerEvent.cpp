@@ -1,100 +1,189 @@
 #include "interaction/ControllerEvent.h"
 
-#include <sstream>
+#include <algorithm>
+#include <iterator>
+
+#include "graphics/PenPalette.h"
+#include "interaction/LineTextEditing.h"
+#include "stroke/RecognitionSwitches.h"
+#include "stroke/TunerSettings.h"
+#include "support/TextEscaping.h"
 
 namespace orlek {
 
+ControllerEvent commandEvent(ControllerEvent::Kind kind) {
+    ControllerEvent event;
+    event.kind = kind;
+    return event;
+}
+
+ControllerEvent pressEvent(bool left, Point point, int clickCount) {
+    ControllerEvent event = commandEvent(ControllerEvent::Kind::press);
+    event.button = left ? ControllerEvent::Button::left : ControllerEvent::Button::right;
+    event.point = point;
+    event.clickCount =
+        static_cast<std::uint8_t>(clickCount == 2 || clickCount == 3 ? clickCount : 1);
+    return event;
+}
+
+ControllerEvent releaseEvent(bool left, Point point) {
+    ControllerEvent event = pressEvent(left, point);
+    event.kind = ControllerEvent::Kind::release;
+    return event;
+}
+
+ControllerEvent motionEvent(Point point) {
+    ControllerEvent event = commandEvent(ControllerEvent::Kind::motion);
+    event.point = point;
+    return event;
+}
+
 void applyEvent(SketchController& controller, const ControllerEvent& event) {
+    using Kind = ControllerEvent::Kind;
+    const bool left = event.button == ControllerEvent::Button::left;
     switch (event.kind) {
-        case ControllerEvent::leftPress:
-            controller.leftButtonPress(event.point, event.clickCount);
+        case Kind::press:
+            if (left) {
+                controller.leftButtonPress(event.point, event.clickCount);
+            } else {
+                controller.rightButtonPress(event.point, event.clickCount);
+            }
             break;
-        case ControllerEvent::rightPress:
-            controller.rightButtonPress(event.point, event.clickCount);
+        case Kind::release:
+            if (left) {
+                controller.leftRelease(event.point);
+            } else {
+                controller.rightRelease(event.point);
+            }
             break;
-        case ControllerEvent::leftRelease:
-            controller.leftRelease(event.point);
-            break;
-        case ControllerEvent::rightRelease:
-            controller.rightRelease(event.point);
-            break;
-        case ControllerEvent::motion:
+        case Kind::motion:
             controller.motion(event.point);
             break;
-        case ControllerEvent::clear:
+        case Kind::clear:
             controller.clearScreen();
             break;
-        case ControllerEvent::showConstraints:
-        case ControllerEvent::hideConstraints:
-            controller.setConstraintsShown(event.kind == ControllerEvent::showConstraints);
+        case Kind::show:
+            controller.setConstraintsShown(true);
             break;
-        case ControllerEvent::color:
-            controller.setPenColor(event.penColor);
+        case Kind::hide:
+            controller.setConstraintsShown(false);
             break;
-        case ControllerEvent::width:
-            controller.setPenWidth(event.penWidth);
+        case Kind::setWidth:
+            controller.setPenWidth(event.width);
             break;
-        case ControllerEvent::repaint:
+        case Kind::setColor:
+            controller.setPenColor(event.color);
+            break;
+        case Kind::tune:
+            controller.switches().*(switchSettings[event.setting].field) = event.value != 0;
+            break;
+        case Kind::expose:
             controller.redraw();
             break;
-        case ControllerEvent::label:
-            controller.setLineText(event.text);
-            break;
-        case ControllerEvent::tune:
-            controller.parameters().splitTolerance = event.split;
-            controller.parameters().mergeTolerance = event.merge;
-            controller.switches() = event.switches;
-            break;
-        case ControllerEvent::undo:
+        case Kind::undo:
             controller.undo();
             break;
-        case ControllerEvent::redo:
+        case Kind::redo:
             controller.redo();
             break;
-        case ControllerEvent::kindCount:
+        case Kind::text:
+            // The dialog only opens for a selected line.
+            if (LineTextEditing(controller.drawing().lines()).hasLine()) {
+                controller.setLineText(event.text);
+            }
+            break;
+        case Kind::slide:
+            tunerSettings[event.setting].apply(controller.parameters(), event.value);
             break;
     }
 }
 
-std::string describeEvent(const ControllerEvent& event) {
-    static const char* const names[] = {
-        "left press", "right press", "left release", "right release", "motion",
-        "clear",      "show",        "hide",         "colour",        "width",
-        "repaint",    "label",       "tune",         "undo",          "redo"};
-    std::ostringstream text;
-    text << names[event.kind];
-    switch (event.kind) {
-        case ControllerEvent::leftPress:
-        case ControllerEvent::rightPress:
-            text << " " << event.point.x << "," << event.point.y << " x" << event.clickCount;
-            break;
-        case ControllerEvent::leftRelease:
-        case ControllerEvent::rightRelease:
-        case ControllerEvent::motion:
-            text << " " << event.point.x << "," << event.point.y;
-            break;
-        case ControllerEvent::color:
-            text << " " << int{event.penColor.red} << "," << int{event.penColor.green} << ","
-                 << int{event.penColor.blue};
-            break;
-        case ControllerEvent::width:
-            text << " " << event.penWidth;
-            break;
-        case ControllerEvent::label:
-            text << " " << event.text.size() << " bytes";
-            break;
-        case ControllerEvent::tune:
-            text << " split " << event.split << " merge " << event.merge
-                 << (event.switches.refined ? " refined" : "")
-                 << (event.switches.joints ? "" : " no-joints")
-                 << (event.switches.axes ? "" : " no-axes")
-                 << (event.switches.parallels ? "" : " no-parallels")
-                 << (event.switches.lengths ? "" : " no-lengths");
-            break;
-        default:
-            break;
+std::optional<std::string> formatEvent(const ControllerEvent& event) {
+    using Kind = ControllerEvent::Kind;
+    const auto point = [&] {
+        return std::to_string(event.point.x) + " " + std::to_string(event.point.y);
+    };
+    const std::string button = event.button == ControllerEvent::Button::left ? "L" : "R";
+    const auto inRange = [](std::int64_t value, std::int64_t low, std::int64_t high) {
+        return value >= low && value <= high;
+    };
+    const bool pointer =
+        event.kind == Kind::press || event.kind == Kind::release || event.kind == Kind::motion;
+    if (pointer && !(inRange(event.point.x, minEventCoordinate, maxEventCoordinate) &&
+                     inRange(event.point.y, minEventCoordinate, maxEventCoordinate))) {
+        return std::nullopt;
     }
-    return text.str();
+    switch (event.kind) {
+        case Kind::press: {
+            // A press counts 1, 2 or 3 clicks; 1 is written bare.
+            if (event.clickCount < 1 || event.clickCount > 3) return std::nullopt;
+            const std::string count =
+                event.clickCount == 1 ? "" : std::to_string(int{event.clickCount});
+            return "press " + button + count + " " + point();
+        }
+        case Kind::release:
+            return "release " + button + " " + point();
+        case Kind::motion:
+            return "motion " + point();
+        case Kind::clear:
+            return "cmd clear";
+        case Kind::show:
+            return "cmd show";
+        case Kind::hide:
+            return "cmd hide";
+        case Kind::undo:
+            return "cmd undo";
+        case Kind::redo:
+            return "cmd redo";
+        case Kind::setWidth:
+            if (!inRange(event.width, minPenWidth, maxPenWidth)) return std::nullopt;
+            return "cmd width " + std::to_string(int{event.width});
+        case Kind::setColor:
+            if (std::find(std::begin(penPalette), std::end(penPalette), event.color) ==
+                std::end(penPalette)) {
+                return std::nullopt;
+            }
+            return "cmd color " + std::to_string(int{event.color.red}) + " " +
+                   std::to_string(int{event.color.green}) + " " +
+                   std::to_string(int{event.color.blue});
+        case Kind::expose:
+            return "expose";
+        case Kind::text:
+            // The parser ends a line at a line feed and drops a carriage return
+            // before it.
+            if (event.text.find_first_of("\r\n") != std::string::npos || !isUtf8(event.text)) {
+                return std::nullopt;
+            }
+            return "text " + event.text;
+        case Kind::tune:
+            if (event.setting >= std::size(switchSettings) || !inRange(event.value, 0, 1)) {
+                return std::nullopt;
+            }
+            return "tune " + std::string(switchSettings[event.setting].name) + " " +
+                   std::to_string(event.value);
+        case Kind::slide:
+            if (event.setting >= std::size(tunerSettings) ||
+                !inRange(event.value, tunerSettings[event.setting].lowest,
+                         tunerSettings[event.setting].highest)) {
+                return std::nullopt;
+            }
+            return "tune " + std::string(tunerSettings[event.setting].name) + " " +
+                   std::to_string(event.value);
+    }
+    return std::nullopt;
+}
+
+std::string describeEvent(const ControllerEvent& event) {
+    if (std::optional<std::string> line = formatEvent(event)) return *line;
+    // Tests and fuzzers may send what no script line holds: a colour off the
+    // palette, a long label with a line break.
+    return "event " + std::to_string(static_cast<int>(event.kind)) + " at " +
+           std::to_string(event.point.x) + "," + std::to_string(event.point.y) + " colour " +
+           std::to_string(int{event.color.red}) + "," + std::to_string(int{event.color.green}) +
+           "," + std::to_string(int{event.color.blue}) + " width " +
+           std::to_string(int{event.width}) + " text of " + std::to_string(event.text.size()) +
+           " bytes, setting " + std::to_string(int{event.setting}) + " = " +
+           std::to_string(event.value);
 }
 
 }  // namespace orlek

@@ -15,7 +15,7 @@
 
 #include "journal/JournalFiles.h"
 #include "replay/ScriptParser.h"
-#include "tuning/TunerSettings.h"
+#include "stroke/TunerSettings.h"
 
 namespace orlek {
 namespace {
@@ -55,8 +55,8 @@ std::string oneLine(std::string_view text) {
     return line;
 }
 
-bool endsGesture(ScriptEvent::Kind kind) {
-    return kind != ScriptEvent::Kind::press && kind != ScriptEvent::Kind::motion;
+bool endsGesture(ControllerEvent::Kind kind) {
+    return kind != ControllerEvent::Kind::press && kind != ControllerEvent::Kind::motion;
 }
 
 // A slider's whole position, as the tuner shows it.
@@ -73,20 +73,20 @@ fs::path journalDirectory() {
 std::string settingsScript(const RecognizerParameters& parameters,
                            const RecognitionSwitches& switches) {
     std::string script;
-    const auto append = [&](ScriptEvent::Kind kind, std::size_t setting, long value) {
-        ScriptEvent event;
+    const auto append = [&](ControllerEvent::Kind kind, std::size_t setting, long value) {
+        ControllerEvent event;
         event.kind = kind;
         event.setting = static_cast<std::uint8_t>(setting);
         event.value = static_cast<int>(value);
-        if (const std::optional<std::string> line = formatScriptEvent(event)) {
+        if (const std::optional<std::string> line = formatEvent(event)) {
             script.append(*line).push_back('\n');
         }
     };
     for (std::size_t i = 0; i < std::size(tunerSettings); ++i) {
-        append(ScriptEvent::Kind::slide, i, std::lround(parameters.*(tunerSettings[i].field)));
+        append(ControllerEvent::Kind::slide, i, std::lround(parameters.*(tunerSettings[i].field)));
     }
     for (std::size_t i = 0; i < std::size(switchSettings); ++i) {
-        append(ScriptEvent::Kind::tune, i, switches.*(switchSettings[i].field) ? 1 : 0);
+        append(ControllerEvent::Kind::tune, i, switches.*(switchSettings[i].field) ? 1 : 0);
     }
     return script;
 }
@@ -366,11 +366,11 @@ RecoveredJournal recoverJournalText(std::string_view text, std::string_view name
     recovered.savedAtLine = lastSave;
     recovered.unsavedEvents = static_cast<std::size_t>(std::count_if(
         events.begin(), events.begin() + static_cast<std::ptrdiff_t>(kept),
-        [&](const ScriptEvent& event) {
+        [&](const ControllerEvent& event) {
             // Settings and repaints leave the drawing as it is.
-            return event.lineNumber > lastSave && event.kind != ScriptEvent::Kind::tune &&
-                   event.kind != ScriptEvent::Kind::slide &&
-                   event.kind != ScriptEvent::Kind::expose;
+            return event.lineNumber > lastSave && event.kind != ControllerEvent::Kind::tune &&
+                   event.kind != ControllerEvent::Kind::slide &&
+                   event.kind != ControllerEvent::Kind::expose;
         }));
 
     std::string summary = "Recovered " + std::to_string(kept) + (kept == 1 ? " event" : " events") +

@@ -10,10 +10,6 @@
 
 namespace orlek {
 
-// One event delivered to a controller as the main window's handler would
-// deliver it; commands repaint.
-void playScriptEvent(SketchController& controller, const ScriptEvent& event);
-
 // Plays script events through the same sketch controller the program uses,
 // as the main window's handlers would deliver them, on a canvas without a
 // screen. Like a fresh start of the program, a session numbers its objects
@@ -24,8 +20,8 @@ class ReplaySession {
     explicit ReplaySession(const Script& script)
         : ReplaySession(script.canvasWidth, script.canvasHeight) {}
 
-    void play(const ScriptEvent& event);
-    void playAll(const std::vector<ScriptEvent>& events);
+    void play(const ControllerEvent& event);
+    void playAll(const std::vector<ControllerEvent>& events);
 
     // The drawing as a full repaint shows it, as an SVG document.
     std::string svg();

@@ -6,16 +6,16 @@
 #include <cstdio>
 
 #include "stroke/RecognitionSwitches.h"
+#include "stroke/TunerSettings.h"
 #include "support/TextEscaping.h"
-#include "tuning/TunerSettings.h"
 
 namespace orlek {
 
 namespace {
 
 // What a pointer event can carry, and the largest canvas the toolkit makes.
-constexpr std::int64_t minCoordinate = -32768;
-constexpr std::int64_t maxCoordinate = 32767;
+constexpr std::int64_t minCoordinate = minEventCoordinate;
+constexpr std::int64_t maxCoordinate = maxEventCoordinate;
 constexpr std::int64_t minCanvasSize = 1;
 constexpr std::int64_t maxCanvasSize = 32767;
 // Longest piece of a bad word quoted back in a message.
@@ -70,17 +70,17 @@ class LineParser {
 
     // Parses the event of a non-blank line into `event`; returns the error
     // message, empty when the line is sound.
-    std::string parseEvent(ScriptEvent& event) {
+    std::string parseEvent(ControllerEvent& event) {
         const std::string_view word = fields_.items[0];
-        if (word == "press") return parsePointerButton(event, ScriptEvent::Kind::press);
-        if (word == "release") return parsePointerButton(event, ScriptEvent::Kind::release);
+        if (word == "press") return parsePointerButton(event, ControllerEvent::Kind::press);
+        if (word == "release") return parsePointerButton(event, ControllerEvent::Kind::release);
         if (word == "motion") {
             if (auto error = expectFields(3, "motion X Y"); !error.empty()) return error;
-            event.kind = ScriptEvent::Kind::motion;
+            event.kind = ControllerEvent::Kind::motion;
             return parsePoint(1, event.point);
         }
         if (word == "expose") {
-            event.kind = ScriptEvent::Kind::expose;
+            event.kind = ControllerEvent::Kind::expose;
             return expectFields(1, "expose");
         }
         if (word == "cmd") return parseCommand(event);
@@ -108,7 +108,7 @@ class LineParser {
     }
 
   private:
-    std::string parseTune(ScriptEvent& event) {
+    std::string parseTune(ControllerEvent& event) {
         if (auto error = expectFields(3, "tune NAME VALUE"); !error.empty()) return error;
         const std::string_view name = fields_.items[1];
         for (std::size_t i = 0; i < std::size(switchSettings); ++i) {
@@ -117,7 +117,7 @@ class LineParser {
             if (auto error = parseInRange(2, switchSettings[i].name, 0, 1, value); !error.empty()) {
                 return error;
             }
-            event.kind = ScriptEvent::Kind::tune;
+            event.kind = ControllerEvent::Kind::tune;
             event.setting = static_cast<std::uint8_t>(i);
             event.value = static_cast<int>(value);
             return {};
@@ -130,7 +130,7 @@ class LineParser {
                 !error.empty()) {
                 return error;
             }
-            event.kind = ScriptEvent::Kind::slide;
+            event.kind = ControllerEvent::Kind::slide;
             event.setting = static_cast<std::uint8_t>(i);
             event.value = static_cast<int>(value);
             return {};
@@ -147,8 +147,8 @@ class LineParser {
         return "unknown setting " + quoted(name) + " (expected " + names + ")";
     }
 
-    std::string parsePointerButton(ScriptEvent& event, ScriptEvent::Kind kind) {
-        const bool press = kind == ScriptEvent::Kind::press;
+    std::string parsePointerButton(ControllerEvent& event, ControllerEvent::Kind kind) {
+        const bool press = kind == ControllerEvent::Kind::press;
         if (auto error = expectFields(4, press ? "press BUTTON X Y" : "release BUTTON X Y");
             !error.empty()) {
             return error;
@@ -162,12 +162,12 @@ class LineParser {
     }
 
     // L or R, and for a press the click count 2 or 3 after it.
-    static bool parseButton(std::string_view word, bool press, ScriptEvent& event) {
+    static bool parseButton(std::string_view word, bool press, ControllerEvent& event) {
         if (word.empty()) return false;
         if (word[0] == 'L') {
-            event.button = ScriptEvent::Button::left;
+            event.button = ControllerEvent::Button::left;
         } else if (word[0] == 'R') {
-            event.button = ScriptEvent::Button::right;
+            event.button = ControllerEvent::Button::right;
         } else {
             return false;
         }
@@ -178,21 +178,21 @@ class LineParser {
         return true;
     }
 
-    std::string parseCommand(ScriptEvent& event) {
+    std::string parseCommand(ControllerEvent& event) {
         if (fields_.count < 2)
             return "missing field: cmd takes clear, show, hide, width, color, undo or redo";
         const std::string_view name = fields_.items[1];
         struct Plain {
             std::string_view name;
-            ScriptEvent::Kind kind;
+            ControllerEvent::Kind kind;
             std::string_view usage;
         };
         static constexpr Plain plainCommands[] = {
-            {"clear", ScriptEvent::Kind::clear, "cmd clear"},
-            {"show", ScriptEvent::Kind::show, "cmd show"},
-            {"hide", ScriptEvent::Kind::hide, "cmd hide"},
-            {"undo", ScriptEvent::Kind::undo, "cmd undo"},
-            {"redo", ScriptEvent::Kind::redo, "cmd redo"},
+            {"clear", ControllerEvent::Kind::clear, "cmd clear"},
+            {"show", ControllerEvent::Kind::show, "cmd show"},
+            {"hide", ControllerEvent::Kind::hide, "cmd hide"},
+            {"undo", ControllerEvent::Kind::undo, "cmd undo"},
+            {"redo", ControllerEvent::Kind::redo, "cmd redo"},
         };
         for (const Plain& plain : plainCommands) {
             if (name == plain.name) {
@@ -207,7 +207,7 @@ class LineParser {
                 !error.empty()) {
                 return error;
             }
-            event.kind = ScriptEvent::Kind::setWidth;
+            event.kind = ControllerEvent::Kind::setWidth;
             event.width = static_cast<std::uint8_t>(width);
             return {};
         }
@@ -225,7 +225,7 @@ class LineParser {
                 return "colour " + std::to_string(rgb[0]) + " " + std::to_string(rgb[1]) + " " +
                        std::to_string(rgb[2]) + " is not one of the eight palette colours";
             }
-            event.kind = ScriptEvent::Kind::setColor;
+            event.kind = ControllerEvent::Kind::setColor;
             event.color = *inPalette;
             return {};
         }
@@ -286,12 +286,12 @@ class LineParser {
 
 // "text STRING...": the text is the rest of the line after the word and one
 // blank, kept as it is.
-std::string parseText(std::string_view line, ScriptEvent& event) {
+std::string parseText(std::string_view line, ControllerEvent& event) {
     const std::size_t word = line.find("text");
     std::string_view rest = line.substr(word + 4);
     if (!rest.empty()) rest.remove_prefix(1);
     if (!isUtf8(rest)) return "the text is not UTF-8";
-    event.kind = ScriptEvent::Kind::text;
+    event.kind = ControllerEvent::Kind::text;
     event.text = std::string(rest);
     return {};
 }
@@ -316,7 +316,7 @@ ParseResult parseScript(std::string_view text) {
         LineParser parser(fields);
         std::string error;
         if (fields.items[0] == "text") {
-            ScriptEvent event;
+            ControllerEvent event;
             event.lineNumber = lineNumber;
             error = parseText(line, event);
             if (error.empty()) result.script.events.push_back(std::move(event));
@@ -324,7 +324,7 @@ ParseResult parseScript(std::string_view text) {
             error = parser.parseCanvas(result.script.canvasWidth, result.script.canvasHeight);
             result.script.canvasGiven = error.empty();
         } else {
-            ScriptEvent event;
+            ControllerEvent event;
             event.lineNumber = lineNumber;
             error = parser.parseEvent(event);
             if (error.empty()) result.script.events.push_back(event);
@@ -336,81 +336,6 @@ ParseResult parseScript(std::string_view text) {
         }
     }
     return result;
-}
-
-std::optional<std::string> formatScriptEvent(const ScriptEvent& event) {
-    using Kind = ScriptEvent::Kind;
-    const auto point = [&] {
-        return std::to_string(event.point.x) + " " + std::to_string(event.point.y);
-    };
-    const std::string button = event.button == ScriptEvent::Button::left ? "L" : "R";
-    const auto inRange = [](std::int64_t value, std::int64_t low, std::int64_t high) {
-        return value >= low && value <= high;
-    };
-    const bool pointer =
-        event.kind == Kind::press || event.kind == Kind::release || event.kind == Kind::motion;
-    if (pointer && !(inRange(event.point.x, minCoordinate, maxCoordinate) &&
-                     inRange(event.point.y, minCoordinate, maxCoordinate))) {
-        return std::nullopt;
-    }
-    switch (event.kind) {
-        case Kind::press: {
-            // A press counts 1, 2 or 3 clicks; 1 is written bare.
-            if (event.clickCount < 1 || event.clickCount > 3) return std::nullopt;
-            const std::string count =
-                event.clickCount == 1 ? "" : std::to_string(int{event.clickCount});
-            return "press " + button + count + " " + point();
-        }
-        case Kind::release:
-            return "release " + button + " " + point();
-        case Kind::motion:
-            return "motion " + point();
-        case Kind::clear:
-            return "cmd clear";
-        case Kind::show:
-            return "cmd show";
-        case Kind::hide:
-            return "cmd hide";
-        case Kind::undo:
-            return "cmd undo";
-        case Kind::redo:
-            return "cmd redo";
-        case Kind::setWidth:
-            if (!inRange(event.width, minPenWidth, maxPenWidth)) return std::nullopt;
-            return "cmd width " + std::to_string(int{event.width});
-        case Kind::setColor:
-            if (std::find(std::begin(penPalette), std::end(penPalette), event.color) ==
-                std::end(penPalette)) {
-                return std::nullopt;
-            }
-            return "cmd color " + std::to_string(int{event.color.red}) + " " +
-                   std::to_string(int{event.color.green}) + " " +
-                   std::to_string(int{event.color.blue});
-        case Kind::expose:
-            return "expose";
-        case Kind::text:
-            // The parser ends a line at a line feed and drops a carriage return
-            // before it.
-            if (event.text.find_first_of("\r\n") != std::string::npos || !isUtf8(event.text)) {
-                return std::nullopt;
-            }
-            return "text " + event.text;
-        case Kind::tune:
-            if (event.setting >= std::size(switchSettings) || !inRange(event.value, 0, 1)) {
-                return std::nullopt;
-            }
-            return "tune " + std::string(switchSettings[event.setting].name) + " " +
-                   std::to_string(event.value);
-        case Kind::slide:
-            if (event.setting >= std::size(tunerSettings) ||
-                !inRange(event.value, tunerSettings[event.setting].lowest,
-                         tunerSettings[event.setting].highest)) {
-                return std::nullopt;
-            }
-            return "tune " + std::string(tunerSettings[event.setting].name) + " " +
-                   std::to_string(event.value);
-    }
-    return std::nullopt;
 }
 
 }  // namespace orlek

@@ -51,15 +51,14 @@ class RandomSession {
             controller.rightRelease(controller.pen().currentPoint);
             controller.rightButtonPress(controller.pen().currentPoint, 2);
         } else if (choice < 93) {
-            ControllerEvent label;
-            label.kind = ControllerEvent::label;
+            ControllerEvent label = commandEvent(ControllerEvent::Kind::text);
             label.text =
                 std::string(std::uniform_int_distribution<std::size_t>(0, 30)(random_), 'x');
             applyEvent(controller, label);
         } else if (choice < 97) {
-            ControllerEvent width;
-            width.kind = ControllerEvent::width;
-            width.penWidth = std::uniform_int_distribution<int>(1, 5)(random_);
+            ControllerEvent width = commandEvent(ControllerEvent::Kind::setWidth);
+            width.width =
+                static_cast<std::uint8_t>(std::uniform_int_distribution<int>(1, 5)(random_));
             applyEvent(controller, width);
         } else if (choice < 99) {
             controller.redraw();

@@ -33,25 +33,9 @@ class RandomGestures {
         return p + Point{uniform(-radius, radius), uniform(-radius, radius)};
     }
 
-    void press(bool left, Point p, int clicks = 1) {
-        ControllerEvent e;
-        e.kind = left ? ControllerEvent::leftPress : ControllerEvent::rightPress;
-        e.point = p;
-        e.clickCount = clicks;
-        send(e);
-    }
-    void release(bool left, Point p) {
-        ControllerEvent e;
-        e.kind = left ? ControllerEvent::leftRelease : ControllerEvent::rightRelease;
-        e.point = p;
-        send(e);
-    }
-    void move(Point p) {
-        ControllerEvent e;
-        e.kind = ControllerEvent::motion;
-        e.point = p;
-        send(e);
-    }
+    void press(bool left, Point p, int clicks = 1) { send(pressEvent(left, p, clicks)); }
+    void release(bool left, Point p) { send(releaseEvent(left, p)); }
+    void move(Point p) { send(motionEvent(p)); }
     // Moves in steps of at most `step` pixels, as a pointer reports them.
     Point moveTo(Point from, Point to, int step) {
         while (!(from == to)) {

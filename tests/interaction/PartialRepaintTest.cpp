@@ -300,21 +300,18 @@ class Session : public test::RandomGestures {
         } else if (choice < 84) {
             label();
         } else if (choice < 88) {
-            ControllerEvent e;
-            e.kind = uniform(0, 3) == 0 ? ControllerEvent::redo : ControllerEvent::undo;
-            send(e);
+            send(commandEvent(uniform(0, 3) == 0 ? ControllerEvent::Kind::redo
+                                                 : ControllerEvent::Kind::undo));
         } else if (choice < 93) {
             expose();
         } else if (choice < 97) {
-            ControllerEvent e;
-            e.kind = partial_.constraintsShown() ? ControllerEvent::hideConstraints
-                                                 : ControllerEvent::showConstraints;
-            if (uniform(0, 2) != 0) e.kind = ControllerEvent::showConstraints;
+            ControllerEvent e =
+                commandEvent(partial_.constraintsShown() ? ControllerEvent::Kind::hide
+                                                         : ControllerEvent::Kind::show);
+            if (uniform(0, 2) != 0) e.kind = ControllerEvent::Kind::show;
             send(e);
         } else if (choice < 98) {
-            ControllerEvent e;
-            e.kind = ControllerEvent::clear;
-            send(e);
+            send(commandEvent(ControllerEvent::Kind::clear));
         } else {
             press(uniform(0, 1) == 0, canvasPoint());
             release(true, canvasPoint());
@@ -453,19 +450,18 @@ class Session : public test::RandomGestures {
             {0, 0, 0}, {255, 0, 0}, {0, 0, 255}, {0, 255, 0}, {255, 0, 255}};
         ControllerEvent e;
         if (uniform(0, 1) == 0) {
-            e.kind = ControllerEvent::color;
-            e.penColor = colors[uniform(0, 4)];
+            e.kind = ControllerEvent::Kind::setColor;
+            e.color = colors[uniform(0, 4)];
         } else {
-            e.kind = ControllerEvent::width;
-            e.penWidth = uniform(1, 5);
+            e.kind = ControllerEvent::Kind::setWidth;
+            e.width = static_cast<std::uint8_t>(uniform(1, 5));
         }
         send(e);
     }
 
     void label() {
         static const char* const texts[] = {"", "a", "wall", "WWWWWWWW", "\xc5\xa1ir\xc5\xa1ina"};
-        ControllerEvent e;
-        e.kind = ControllerEvent::label;
+        ControllerEvent e = commandEvent(ControllerEvent::Kind::text);
         e.text = texts[uniform(0, 4)];
         send(e);
     }
@@ -569,11 +565,7 @@ class BackdropCase {
             c->redraw();
         }
     }
-    void event(ControllerEvent::Kind kind, Point at = {}, std::string text = {}) {
-        ControllerEvent e;
-        e.kind = kind;
-        e.point = at;
-        e.text = std::move(text);
+    void event(const ControllerEvent& e) {
         applyEvent(partial_, e);
         applyEvent(full_, e);
         ASSERT_EQ(firstDifference(partialCanvas_.pixels(), fullCanvas_.pixels(), canvasWidth), "")
@@ -582,16 +574,16 @@ class BackdropCase {
     // After the first motion, the backdrop (made from the canvas) must be
     // what painting everything but the lines that moved gives.
     void drag(Point from, Point by, int steps) {
-        event(ControllerEvent::rightPress, from);
+        event(pressEvent(false, from));
         std::vector<std::pair<Point, Point>> before;
         for (const Line* line : partial_.drawing().lines())
             before.emplace_back(line->p1(), line->p2());
         const int backdrops = partialCanvas_.backdropPaints;
         for (int i = 1; i <= steps; ++i) {
-            event(ControllerEvent::motion, from + Point{by.x * i / steps, by.y * i / steps});
+            event(motionEvent(from + Point{by.x * i / steps, by.y * i / steps}));
             if (i == 1 && partialCanvas_.backdropPaints > backdrops) backdropLeavesOut(before);
         }
-        event(ControllerEvent::rightRelease, from + by);
+        event(releaseEvent(false, from + by));
     }
     int stepsOverBackdrop() const { return partialCanvas_.stepsOverBackdrop; }
     // The middle of the drawing's line at that place in drawing order.
@@ -643,9 +635,11 @@ TEST(PartialRepaint, ADragUnderALabelledNewerLineEqualsAFullRepaint) {
     BackdropCase c;
     c.line({40, 140}, {300, 150});  // dragged below the others
     c.line({170, 40}, {185, 250});  // crosses it, labelled over it
-    c.event(ControllerEvent::rightPress, {178, 100});
-    c.event(ControllerEvent::rightRelease, {178, 100});
-    c.event(ControllerEvent::label, {}, "WWWWWWWWWWWW");
+    c.event(pressEvent(false, {178, 100}));
+    c.event(releaseEvent(false, {178, 100}));
+    ControllerEvent label = commandEvent(ControllerEvent::Kind::text);
+    label.text = "WWWWWWWWWWWW";
+    c.event(label);
     c.line({60, 60}, {140, 230});  // crosses it, newer still
     c.drag({100, 144}, {18, 30}, 12);
     c.drag({100, 174}, {-14, -40}, 10);
@@ -655,17 +649,17 @@ TEST(PartialRepaint, ADragUnderALabelledNewerLineEqualsAFullRepaint) {
 TEST(PartialRepaint, ADraggedJointUnderNewerLinesEqualsAFullRepaint) {
     BackdropCase c;
     // Two lines of one stroke meet in a joint; newer lines cross the marker.
-    c.event(ControllerEvent::leftPress, {60, 60});
+    c.event(pressEvent(true, {60, 60}));
     for (Point p : {Point{100, 60}, Point{150, 60}, Point{150, 100}, Point{150, 160}}) {
-        c.event(ControllerEvent::motion, p);
+        c.event(motionEvent(p));
     }
-    c.event(ControllerEvent::leftRelease, {150, 160});
+    c.event(releaseEvent(true, {150, 160}));
     c.line({120, 40}, {180, 90});
     c.line({130, 70}, {175, 45});
     // The joint's end, then the whole figure, dragged across the others.
     c.drag({150, 60}, {20, 25}, 9);
     c.drag(c.middleOf(0), {-30, 40}, 9);
-    c.event(ControllerEvent::hideConstraints);
+    c.event(commandEvent(ControllerEvent::Kind::hide));
     c.drag(c.middleOf(1), {40, -20}, 6);
     EXPECT_GT(c.stepsOverBackdrop(), 15);
 }
@@ -674,15 +668,15 @@ TEST(PartialRepaint, AnEndDraggedAwayFromAJointAtTheOtherEndEqualsAFullRepaint) 
     BackdropCase c;
     // A corner: its joint stays where it is while the free end moves, and
     // its marker reaches past the line's own footprint.
-    c.event(ControllerEvent::leftPress, {80, 200});
+    c.event(pressEvent(true, {80, 200}));
     for (Point p : {Point{130, 200}, Point{200, 200}, Point{200, 160}, Point{200, 90}}) {
-        c.event(ControllerEvent::motion, p);
+        c.event(motionEvent(p));
     }
-    c.event(ControllerEvent::leftRelease, {200, 90});
+    c.event(releaseEvent(true, {200, 90}));
     c.line({60, 190}, {230, 215});  // newer, under the joint's marker
     c.drag({80, 200}, {-30, 40}, 8);
     c.drag({200, 90}, {60, -30}, 8);
-    c.event(ControllerEvent::hideConstraints);
+    c.event(commandEvent(ControllerEvent::Kind::hide));
     c.drag({50, 240}, {20, 20}, 5);
     EXPECT_GE(c.backdropsChecked(), 2);
     EXPECT_GT(c.stepsOverBackdrop(), 12);

@@ -23,11 +23,15 @@
 #include "interaction/ControllerInvariants.h"
 #include "interaction/HeadlessCanvas.h"
 #include "interaction/SketchController.h"
+#include "stroke/TunerSettings.h"
 #include "support/Trace.h"
 #include "tests/harness/RandomGestures.h"
 
 namespace orlek {
 namespace {
+
+constexpr std::uint8_t splitSetting = tunerSettingIndex("split");
+constexpr std::uint8_t mergeSetting = tunerSettingIndex("merge");
 
 // ORLEK_SOAK_GESTURES in the environment changes the count (to chase a fault).
 int gestureCount() {
@@ -269,9 +273,7 @@ class RestlessUser : public test::RandomGestures {
     }
 
     void clearScreen() {
-        ControllerEvent e;
-        e.kind = ControllerEvent::clear;
-        send(e);
+        send(commandEvent(ControllerEvent::Kind::clear));
         ++tally_.clears;
         check("after Clear screen");
         if (!controller_.drawing().lines().empty() ||
@@ -288,27 +290,31 @@ class RestlessUser : public test::RandomGestures {
         if (choice < 3) {
             return clearScreen();
         } else if (choice < 18) {
-            e.kind =
-                uniform(0, 1) ? ControllerEvent::showConstraints : ControllerEvent::hideConstraints;
+            e.kind = uniform(0, 1) ? ControllerEvent::Kind::show : ControllerEvent::Kind::hide;
         } else if (choice < 36) {
-            e.kind = ControllerEvent::color;
-            e.penColor = {static_cast<std::uint8_t>(uniform(0, 255)),
-                          static_cast<std::uint8_t>(uniform(0, 255)),
-                          static_cast<std::uint8_t>(uniform(0, 255))};
+            e.kind = ControllerEvent::Kind::setColor;
+            e.color = {static_cast<std::uint8_t>(uniform(0, 255)),
+                       static_cast<std::uint8_t>(uniform(0, 255)),
+                       static_cast<std::uint8_t>(uniform(0, 255))};
         } else if (choice < 54) {
-            e.kind = ControllerEvent::width;
-            e.penWidth = uniform(1, 5);
+            e.kind = ControllerEvent::Kind::setWidth;
+            e.width = static_cast<std::uint8_t>(uniform(1, 5));
         } else if (choice < 70) {
-            e.kind = ControllerEvent::label;
+            e.kind = ControllerEvent::Kind::text;
             e.text = std::string(static_cast<std::size_t>(uniform(0, 320)), 'a' + uniform(0, 25));
         } else if (choice < 80) {
-            e.kind = ControllerEvent::tune;
-            e.split = static_cast<float>(uniform(0, 10) == 0 ? 0 : uniform(1, 10));
-            e.merge = static_cast<float>(uniform(0, 5));
+            // The Recognizer section's two sliders, split then merge.
+            ControllerEvent split = commandEvent(ControllerEvent::Kind::slide);
+            split.setting = splitSetting;
+            split.value = uniform(0, 10) == 0 ? 0 : uniform(1, 10);
+            send(split);
+            e.kind = ControllerEvent::Kind::slide;
+            e.setting = mergeSetting;
+            e.value = uniform(0, 5);
         } else if (choice < 90) {
-            e.kind = uniform(0, 2) == 0 ? ControllerEvent::redo : ControllerEvent::undo;
+            e.kind = uniform(0, 2) == 0 ? ControllerEvent::Kind::redo : ControllerEvent::Kind::undo;
         } else {
-            e.kind = ControllerEvent::repaint;
+            e.kind = ControllerEvent::Kind::expose;
         }
         send(e);
     }

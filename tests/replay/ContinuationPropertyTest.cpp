@@ -16,11 +16,11 @@
 namespace orlek {
 namespace {
 
-using Kind = ScriptEvent::Kind;
-using Button = ScriptEvent::Button;
+using Kind = ControllerEvent::Kind;
+using Button = ControllerEvent::Button;
 
-ScriptEvent pointerEvent(Kind kind, Button button, Point point, int clickCount = 1) {
-    ScriptEvent event;
+ControllerEvent pointerEvent(Kind kind, Button button, Point point, int clickCount = 1) {
+    ControllerEvent event;
     event.kind = kind;
     event.button = button;
     event.point = point;
@@ -28,7 +28,7 @@ ScriptEvent pointerEvent(Kind kind, Button button, Point point, int clickCount =
     return event;
 }
 
-ScriptEvent motionTo(Point point) {
+ControllerEvent motionTo(Point point) {
     return pointerEvent(Kind::motion, Button::left, point);
 }
 
@@ -39,8 +39,8 @@ class GestureMaker {
   public:
     explicit GestureMaker(std::uint32_t seed) : random_(seed) {}
 
-    std::vector<ScriptEvent> next(const Document& drawing) {
-        std::vector<ScriptEvent> events;
+    std::vector<ControllerEvent> next(const Document& drawing) {
+        std::vector<ControllerEvent> events;
         const int choice = pick(0, 99);
         if (choice < 40 || drawing.drawing.lines.empty()) {
             stroke(events);
@@ -81,7 +81,7 @@ class GestureMaker {
     }
 
     // Polylines of one to four pieces, often starting near an existing end.
-    void stroke(std::vector<ScriptEvent>& events) {
+    void stroke(std::vector<ControllerEvent>& events) {
         Point at = anywhere();
         events.push_back(pointerEvent(Kind::press, Button::left, at));
         const int pieces = pick(1, 4);
@@ -97,7 +97,7 @@ class GestureMaker {
         events.push_back(pointerEvent(Kind::release, Button::left, at));
     }
 
-    void drag(std::vector<ScriptEvent>& events, const Document& drawing) {
+    void drag(std::vector<ControllerEvent>& events, const Document& drawing) {
         Point at = near(target(drawing));
         events.push_back(pointerEvent(Kind::press, Button::right, at));
         const int steps = pick(1, 6);
@@ -109,7 +109,7 @@ class GestureMaker {
     }
 
     // A press on a joint marker's ring, and a release on or off it.
-    void jointPick(std::vector<ScriptEvent>& events, const Document& drawing) {
+    void jointPick(std::vector<ControllerEvent>& events, const Document& drawing) {
         const Point joint = target(drawing);
         const Point ring{joint.x + 5, joint.y};
         events.push_back(pointerEvent(Kind::press, Button::right, ring));
@@ -122,8 +122,8 @@ class GestureMaker {
         }
     }
 
-    void command(std::vector<ScriptEvent>& events) {
-        ScriptEvent event;
+    void command(std::vector<ControllerEvent>& events) {
+        ControllerEvent event;
         switch (pick(0, 9)) {
             case 0:
                 event.kind = Kind::clear;
@@ -163,7 +163,7 @@ class GestureMaker {
 struct RandomScript {
     int canvasWidth = 0;
     int canvasHeight = 0;
-    std::vector<ScriptEvent> events;
+    std::vector<ControllerEvent> events;
     std::vector<std::size_t> gestureStarts;  // indices where a gesture begins
 };
 
@@ -178,7 +178,7 @@ RandomScript makeScript(std::uint32_t seed) {
     ReplaySession session(script.canvasWidth, script.canvasHeight);
     for (int g = 0; g < gestures; ++g) {
         script.gestureStarts.push_back(script.events.size());
-        for (const ScriptEvent& event : maker.next(session.controller().document())) {
+        for (const ControllerEvent& event : maker.next(session.controller().document())) {
             session.play(event);
             script.events.push_back(event);
         }

@@ -8,18 +8,18 @@
 namespace orlek {
 namespace {
 
-using Kind = ScriptEvent::Kind;
-using Button = ScriptEvent::Button;
+using Kind = ControllerEvent::Kind;
+using Button = ControllerEvent::Button;
 
-ScriptEvent event(Kind kind, std::size_t line) {
-    ScriptEvent e;
+ControllerEvent event(Kind kind, std::size_t line) {
+    ControllerEvent e;
     e.kind = kind;
     e.lineNumber = line;
     return e;
 }
 
-ScriptEvent pointer(Kind kind, Button button, int clicks, Point p, std::size_t line) {
-    ScriptEvent e = event(kind, line);
+ControllerEvent pointer(Kind kind, Button button, int clicks, Point p, std::size_t line) {
+    ControllerEvent e = event(kind, line);
     e.button = button;
     e.clickCount = static_cast<std::uint8_t>(clicks);
     e.point = p;
@@ -47,11 +47,11 @@ TEST(ScriptParser, ReadsEveryEventKindWithItsLineNumber) {
         "expose");  // no newline at the end
     ASSERT_TRUE(result.ok()) << result.error->message;
 
-    ScriptEvent width = event(Kind::setWidth, 15);
+    ControllerEvent width = event(Kind::setWidth, 15);
     width.width = 5;
-    ScriptEvent color = event(Kind::setColor, 16);
+    ControllerEvent color = event(Kind::setColor, 16);
     color.color = LineColor(255, 0, 255);
-    const std::vector<ScriptEvent> expected = {
+    const std::vector<ControllerEvent> expected = {
         pointer(Kind::press, Button::left, 1, {10, 20}, 3),
         pointer(Kind::press, Button::left, 2, {-32768, 32767}, 4),
         pointer(Kind::press, Button::left, 3, {0, 0}, 5),
@@ -78,7 +78,7 @@ TEST(ScriptParser, ReadsEverySwitchOfTune) {
     ASSERT_TRUE(result.ok()) << result.error->message;
     ASSERT_EQ(result.script.events.size(), 5u);
     for (std::size_t i = 0; i < 5; ++i) {
-        const ScriptEvent& e = result.script.events[i];
+        const ControllerEvent& e = result.script.events[i];
         EXPECT_EQ(e.kind, Kind::tune);
         EXPECT_EQ(e.setting, i);
         EXPECT_EQ(e.value, i % 2 == 0 ? 1 : 0);
@@ -271,7 +271,7 @@ TEST(ScriptFormatter, WritesEveryKindAsTheParserReadsIt) {
         const ParseResult parsed = parseScript(line);
         ASSERT_TRUE(parsed.ok()) << line;
         ASSERT_EQ(parsed.script.events.size(), 1u) << line;
-        const std::optional<std::string> written = formatScriptEvent(parsed.script.events[0]);
+        const std::optional<std::string> written = formatEvent(parsed.script.events[0]);
         ASSERT_TRUE(written.has_value()) << line;
         // "text" alone and "text " read the same; the formatter writes the second.
         EXPECT_EQ(*written, std::string(line) == "text" ? std::string("text ") : line);
@@ -283,37 +283,37 @@ TEST(ScriptFormatter, WritesEveryKindAsTheParserReadsIt) {
 
 // What no line can hold is refused rather than written wrong.
 TEST(ScriptFormatter, RefusesEventsNoLineHolds) {
-    const auto event = [](ScriptEvent::Kind kind) {
-        ScriptEvent e;
+    const auto event = [](ControllerEvent::Kind kind) {
+        ControllerEvent e;
         e.kind = kind;
         return e;
     };
-    ScriptEvent broken = event(ScriptEvent::Kind::text);
+    ControllerEvent broken = event(ControllerEvent::Kind::text);
     broken.text = "two\nlines";
-    EXPECT_FALSE(formatScriptEvent(broken));
+    EXPECT_FALSE(formatEvent(broken));
     broken.text = "ends in a return\r";
-    EXPECT_FALSE(formatScriptEvent(broken));
+    EXPECT_FALSE(formatEvent(broken));
     broken.text = "\xff";
-    EXPECT_FALSE(formatScriptEvent(broken));
-    ScriptEvent width = event(ScriptEvent::Kind::setWidth);
+    EXPECT_FALSE(formatEvent(broken));
+    ControllerEvent width = event(ControllerEvent::Kind::setWidth);
     width.width = 6;
-    EXPECT_FALSE(formatScriptEvent(width));
-    ScriptEvent colour = event(ScriptEvent::Kind::setColor);
+    EXPECT_FALSE(formatEvent(width));
+    ControllerEvent colour = event(ControllerEvent::Kind::setColor);
     colour.color = LineColor(1, 2, 3);
-    EXPECT_FALSE(formatScriptEvent(colour));
-    ScriptEvent press = event(ScriptEvent::Kind::press);
+    EXPECT_FALSE(formatEvent(colour));
+    ControllerEvent press = event(ControllerEvent::Kind::press);
     press.clickCount = 4;
-    EXPECT_FALSE(formatScriptEvent(press));
+    EXPECT_FALSE(formatEvent(press));
     press.clickCount = 1;
     press.point = Point{40000, 0};
-    EXPECT_FALSE(formatScriptEvent(press));
-    ScriptEvent tune = event(ScriptEvent::Kind::tune);
+    EXPECT_FALSE(formatEvent(press));
+    ControllerEvent tune = event(ControllerEvent::Kind::tune);
     tune.value = 2;
-    EXPECT_FALSE(formatScriptEvent(tune));
-    ScriptEvent slide = event(ScriptEvent::Kind::slide);
+    EXPECT_FALSE(formatEvent(tune));
+    ControllerEvent slide = event(ControllerEvent::Kind::slide);
     slide.setting = 2;  // split, 0..10
     slide.value = 11;
-    EXPECT_FALSE(formatScriptEvent(slide));
+    EXPECT_FALSE(formatEvent(slide));
 }
 
 }  // namespace

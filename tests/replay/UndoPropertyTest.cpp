@@ -115,7 +115,7 @@ TEST(UndoProperty, UndoAllGivesTheEmptyDrawingAndRedoAllTheSameDocument) {
             const std::string gesture = nextGesture(random, controller);
             const ParseResult parsed = parseScript(gesture);
             ASSERT_TRUE(parsed.ok()) << gesture;
-            for (const ScriptEvent& event : parsed.script.events) {
+            for (const ControllerEvent& event : parsed.script.events) {
                 session.play(event);
                 const std::string faults = faultsText(controller);
                 ASSERT_TRUE(faults.empty()) << played << gesture << faults;
@@ -222,7 +222,7 @@ TEST(UndoProperty, StepsFromTheListOfChangesAreTheStepsOfTheWholeWalk) {
             const std::string gesture = nextGesture(random, session.controller());
             const ParseResult parsed = parseScript(gesture);
             ASSERT_TRUE(parsed.ok()) << gesture;
-            for (const ScriptEvent& event : parsed.script.events) {
+            for (const ControllerEvent& event : parsed.script.events) {
                 session.play(event);
                 reference.play(event);
             }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "stroke/RecognizerParameters.h"
@@ -26,6 +27,17 @@ inline constexpr TunerSetting tunerSettings[] = {
     {"split", 0, 10, &RecognizerParameters::splitTolerance},
     {"merge", 0, 5, &RecognizerParameters::mergeTolerance},
 };
+
+// The place of the row named `name` in the table, as an event's setting
+// gives it; the table's size for a name no row has.
+constexpr std::uint8_t tunerSettingIndex(std::string_view name) {
+    std::uint8_t index = 0;
+    for (const TunerSetting& setting : tunerSettings) {
+        if (setting.name == name) break;
+        ++index;
+    }
+    return index;
+}
 
 // The row of the slider that sets `field`.
 constexpr const TunerSetting& tunerSettingFor(float RecognizerParameters::*field) {
