@@ -149,12 +149,12 @@ std::optional<std::string> formatEvent(const ControllerEvent& event) {
         case Kind::expose:
             return "expose";
         case Kind::text:
-            // The parser ends a line at a line feed and drops a carriage return
-            // before it.
-            if (event.text.find_first_of("\r\n") != std::string::npos || !isUtf8(event.text)) {
+            // The parser ends a line at a line feed and drops one carriage
+            // return before it: a text that ends in one gets one more.
+            if (event.text.find('\n') != std::string::npos || !isUtf8(event.text)) {
                 return std::nullopt;
             }
-            return "text " + event.text;
+            return "text " + event.text + (event.text.ends_with('\r') ? "\r" : "");
         case Kind::tune:
             if (event.setting >= std::size(switchSettings) || !inRange(event.value, 0, 1)) {
                 return std::nullopt;

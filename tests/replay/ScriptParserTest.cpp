@@ -261,6 +261,7 @@ TEST(ScriptFormatter, WritesEveryKindAsTheParserReadsIt) {
         "expose",
         "text",
         "text a b  c\xc3\xa9",
+        "text a\r\rb",
         "tune refine 1",
         "tune lengths 0",
         "tune connection 50",
@@ -281,6 +282,20 @@ TEST(ScriptFormatter, WritesEveryKindAsTheParserReadsIt) {
     }
 }
 
+// A label that ends in carriage returns keeps them all: the parser drops
+// one before the line's end, so the formatter writes one more.
+TEST(ScriptFormatter, KeepsCarriageReturnsAtTheEndOfALabel) {
+    ControllerEvent label;
+    label.kind = ControllerEvent::Kind::text;
+    label.text = "door\r\r";
+    const std::optional<std::string> written = formatEvent(label);
+    ASSERT_TRUE(written.has_value());
+    const ParseResult parsed = parseScript(*written + "\n");
+    ASSERT_TRUE(parsed.ok());
+    ASSERT_EQ(parsed.script.events.size(), 1u);
+    EXPECT_EQ(parsed.script.events[0].text, "door\r\r");
+}
+
 // What no line can hold is refused rather than written wrong.
 TEST(ScriptFormatter, RefusesEventsNoLineHolds) {
     const auto event = [](ControllerEvent::Kind kind) {
@@ -290,8 +305,6 @@ TEST(ScriptFormatter, RefusesEventsNoLineHolds) {
     };
     ControllerEvent broken = event(ControllerEvent::Kind::text);
     broken.text = "two\nlines";
-    EXPECT_FALSE(formatEvent(broken));
-    broken.text = "ends in a return\r";
     EXPECT_FALSE(formatEvent(broken));
     broken.text = "\xff";
     EXPECT_FALSE(formatEvent(broken));
