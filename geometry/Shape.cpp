@@ -48,7 +48,14 @@ void Shape::addConstraint(Constraint* constraint, const Constraint* before) {
 }
 
 void Shape::addConstraint(Constraint* constraint, ConstraintList::const_iterator at) {
-    constraint->recordAttachment(this, constraints_.insert(at, constraint));
+    const auto position = constraints_.insert(at, constraint);
+    try {
+        constraint->recordAttachment(this, position);
+    } catch (...) {
+        // Listed but not remembered, it could never be taken off again.
+        constraints_.erase(position);
+        throw;
+    }
 }
 
 void Shape::removeConstraint(Constraint* constraint) {
