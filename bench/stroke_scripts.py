@@ -10,6 +10,8 @@ KIND is one of
   spiral    an Archimedean spiral out from the middle, turns 5 px apart
   hatch     rows 3 px apart drawn back and forth, at split 0 and merge 0
   zigzag    20-pixel teeth along a line, wrapped into rows
+  loops     round one triangle again and again: every line of the stroke
+            lies on one of three and touches many others
 MOTIONS defaults to 1,000,000 (4,300 for the hatch).
 """
 
@@ -77,7 +79,12 @@ def zigzag(count, _rng):
     return points
 
 
-KINDS = {"scribble": scribble, "walk": walk, "spiral": spiral, "hatch": hatch, "zigzag": zigzag}
+def loops(count, _rng):
+    corners = [(100, 100), (300, 160), (150, 300)]
+    return [corners[i % 3] for i in range(count)]
+
+
+KINDS = {"loops": loops, "scribble": scribble, "walk": walk, "spiral": spiral, "hatch": hatch, "zigzag": zigzag}
 
 
 def main():

@@ -16,7 +16,7 @@ struct StrokeLimits {
     // The segmenter's work and memory grow with them.
     std::uint32_t maxPixels = 200000;
     // Lines the segmenter may cut one stroke into.
-    std::size_t maxLines = 2000;
+    std::size_t maxLines = 5000;
     // Constraints recognition may record for one stroke; each costs its
     // placing, checking and beautifying.
     std::size_t maxRelations = 60000;
