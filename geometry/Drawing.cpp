@@ -177,8 +177,7 @@ void Drawing::giveBackLog(DrawingLog log) {
     // Nothing is logged while a reader works, so the log taken is the whole
     // log; should something have been, only a reading of the whole drawing
     // can tell what changed.
-    const bool alone =
-        log_.empty() && log_.renamedLines.empty() && log_.renamedConstraints.empty();
+    const bool alone = log_.empty() && log_.renamedLines.empty() && log_.renamedConstraints.empty();
     log_ = std::move(log);
     if (!alone) log_.swapped = true;
 }

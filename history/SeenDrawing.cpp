@@ -290,7 +290,8 @@ Ready<Record> prepareFollow(RecordChain<Record>& chain, const Sorted<Object, Rec
 // prepareFollow.
 template <class Object, class Record>
 void follow(RecordChain<Record>& chain, const Sorted<Object, Record>& sorted,
-            const std::vector<DrawingChange::Placed<Record>>& added, Ready<Record>& ready) noexcept {
+            const std::vector<DrawingChange::Placed<Record>>& added,
+            Ready<Record>& ready) noexcept {
     for (const auto& [was, now] : sorted.renamed) chain.rename(was, now);
     for (const std::int32_t id : sorted.removed) chain.erase(id);
     for (std::size_t i = 0; i < added.size(); ++i) {
@@ -457,14 +458,12 @@ DrawingChange SeenDrawing::catchUp() {
             return drawing_.findConstraint(id);
         };
         const auto lines = sortLog<Line>(lines_, log.lines, log.renamedLines, findLine);
-        const auto constraints =
-            sortLog<Constraint>(constraints_, log.constraints, log.renamedConstraints,
-                                findConstraint);
+        const auto constraints = sortLog<Constraint>(constraints_, log.constraints,
+                                                     log.renamedConstraints, findConstraint);
         findChange(lines_, drawing_.lines(), lines, findLine, change.linesRemoved,
                    change.linesAdded, change.linesRewritten);
         findChange(constraints_, drawing_.constraints(), constraints, findConstraint,
-                   change.constraintsRemoved, change.constraintsAdded,
-                   change.constraintsRewritten);
+                   change.constraintsRemoved, change.constraintsAdded, change.constraintsRewritten);
 
         // A constraint keeps its kind and lines; only a line renumbered in the
         // same change may give it another id for one of them.
@@ -475,8 +474,7 @@ DrawingChange SeenDrawing::catchUp() {
             return was == now || (found != renamedLine.end() && found->second == now);
         };
         bool followed =
-            lines_.size() - lines.removed.size() + lines.added.size() ==
-                drawing_.lines().size() &&
+            lines_.size() - lines.removed.size() + lines.added.size() == drawing_.lines().size() &&
             constraints_.size() - constraints.removed.size() + constraints.added.size() ==
                 drawing_.constraints().size();
         for (const auto& pair : change.constraintsRewritten) {
@@ -502,8 +500,8 @@ DrawingChange SeenDrawing::catchUp() {
         }
 
         // The selection after, on a copy of what was seen.
-        std::unordered_set<std::int32_t> selected = aside ? std::unordered_set<std::int32_t>{}
-                                                          : selected_;
+        std::unordered_set<std::int32_t> selected =
+            aside ? std::unordered_set<std::int32_t>{} : selected_;
         for (const auto& [was, now] : lines.renamed) selected.erase(was);
         for (const std::int32_t id : lines.removed) selected.erase(id);
         const auto noteSelection = [&selected](const Line& line) {

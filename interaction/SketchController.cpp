@@ -278,9 +278,9 @@ bool SketchController::undo() {
     guarded([&] {
         if (pen_.pressed()) return;
         recordStep();
+        const std::vector<std::int32_t> selected = selectedIds();
         if (!history_.undo()) return;
-        restorePen(history_.stepAt(history_.undoCount()), false);
-        afterHistoryStep();
+        takeInStep(false, selected);
         done = true;
     });
     return done;
@@ -293,12 +293,43 @@ bool SketchController::redo() {
         // A change not yet recorded becomes a step, and there is nothing to redo.
         const std::size_t made = history_.stepsMade();
         recordStep();
+        const std::vector<std::int32_t> selected = selectedIds();
         if (history_.stepsMade() != made || !history_.redo()) return;
-        restorePen(history_.stepAt(history_.undoCount() - 1), true);
-        afterHistoryStep();
+        takeInStep(true, selected);
         done = true;
     });
     return done;
+}
+
+std::vector<std::int32_t> SketchController::selectedIds() const {
+    std::vector<std::int32_t> ids;
+    for (const Line* line : drawing_.selectedLines()) ids.push_back(line->serialId());
+    return ids;
+}
+
+void SketchController::takeInStep(bool forward, const std::vector<std::int32_t>& selected) {
+    const PenState pen = pen_;
+    try {
+        restorePen(history_.stepAt(forward ? history_.undoCount() - 1 : history_.undoCount()),
+                   forward);
+        afterHistoryStep();
+    } catch (...) {
+        // The step is taken back again, so that the event leaves nothing.
+        pen_ = pen;
+        if (forward) {
+            history_.undo();
+        } else {
+            history_.redo();
+        }
+        // Undo and redo bring the selection of their step; the one before
+        // this event comes back, and the history sees it.
+        for (Line* line : drawing_.lines()) {
+            line->setSelected(std::find(selected.begin(), selected.end(), line->serialId()) !=
+                              selected.end());
+        }
+        history_.record();
+        throw;
+    }
 }
 
 void SketchController::restorePen(const DrawingChange& step, bool forward) {

@@ -5,6 +5,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "document/Document.h"
 #include "geometry/Constraint.h"
@@ -154,6 +155,11 @@ class SketchController {
     Line* firstLineNear(Point point) const;
     // The pen width as a line stores it.
     std::uint8_t lineWidth() const;
+    // After undo or redo: the pen of the step, then afterHistoryStep; should
+    // that fail, the step is undone or redone back before the failure goes on.
+    void takeInStep(bool forward, const std::vector<std::int32_t>& selected);
+    // The ids of the selected lines.
+    std::vector<std::int32_t> selectedIds() const;
     // After undo or redo: the pen of the selected line, the text button, a repaint.
     void afterHistoryStep();
     // history_.record() with the pen noted on the step it made.
