@@ -280,6 +280,8 @@ long OrlekWindow::onCanvasMotion(FXObject*, FXSelector, void* ptr) {
     // The controller ignores motions between gestures; so does the journal.
     if (controller->pen().pressed()) journal(orlek::motionLine(canvasPoint(ptr)));
     controller->motion(canvasPoint(ptr));
+    // A stroke grown past its limit says so while it is drawn.
+    if (const std::string notice = controller->takeNotice(); !notice.empty()) tell(notice);
     return 1;
 }
 
@@ -403,6 +405,8 @@ void OrlekWindow::commitJournal() {
         statusbar->getStatusLine()->setNormalText(
             ("Cannot write the journal " + journalWriter->path().string()).c_str());
     }
+    // A gesture or command the controller refused says why.
+    if (const std::string notice = controller->takeNotice(); !notice.empty()) tell(notice);
 }
 
 std::string OrlekWindow::recoverLastSession(orlek::RecoveredJournal& recovered) {
