@@ -62,24 +62,20 @@ std::vector<Point> zigzag(std::int64_t count) {
     return points;
 }
 
-// Rows 11 px long and 3 px apart drawn back and forth, in columns.
+// Rows 3 px apart, each a motion 6 px across and 3 px down, in columns 2 px
+// apart down the canvas: about 7 px a motion.
 std::vector<Point> hatch(std::int64_t count) {
     std::vector<Point> points;
     std::int32_t x0 = 20;
     std::int32_t y = 20;
-    bool left = true;
-    while (static_cast<std::int64_t>(points.size()) < count) {
-        const std::int32_t x = left ? x0 + 11 : x0;
-        points.push_back({x, y});
-        left = !left;
+    for (std::int64_t i = 0; i < count; ++i) {
+        points.push_back({x0 + 6 * static_cast<std::int32_t>(i % 2), y});
         y += 3;
         if (y > 580) {
             y = 20;
-            x0 += 20;
+            x0 += 2;
         }
-        points.push_back({x, y});
     }
-    points.resize(static_cast<std::size_t>(count));
     return points;
 }
 

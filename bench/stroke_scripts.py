@@ -53,22 +53,17 @@ def spiral(count, _rng):
 
 
 def hatch(count, _rng):
-    # Rows 3 px apart, 11 px long, each row one motion and each step down one
-    # more: about 7 px a motion, 30,000 px for 4,300 motions. Columns of rows
-    # keep it on the canvas.
+    # Rows 3 px apart, each a motion 6 px across and 3 px down (about 7 px),
+    # in columns 2 px apart down the canvas: 30,000 px for 4,300 motions.
     points = []
     x0, y = 20, 20
-    left = True
-    while len(points) < count:
-        x = x0 + 11 if left else x0
-        points.append((x, y))
-        left = not left
+    for i in range(count):
+        points.append((x0 + 6 * (i % 2), y))
         y += 3
         if y > HEIGHT - 20:
             y = 20
-            x0 += 20
-        points.append((x, y))
-    return points[:count]
+            x0 += 2
+    return points
 
 
 def zigzag(count, _rng):
