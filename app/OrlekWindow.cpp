@@ -432,6 +432,8 @@ std::string OrlekWindow::recoverLastSession(orlek::RecoveredJournal& recovered) 
             orlek::playScriptEvent(*controller, event);
         }
     }
+    // What the session was told then is old news now.
+    (void)controller->takeNotice();
     showPenState();
     return recovered.summary;
 }
