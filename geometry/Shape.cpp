@@ -60,7 +60,7 @@ void Shape::addConstraint(Constraint* constraint, ConstraintList::const_iterator
 
 void Shape::removeConstraint(Constraint* constraint) {
     // The constraint remembers where it sits in this list: no search needed.
-    for (auto position : constraint->releaseAttachments(this)) constraints_.erase(position);
+    constraint->releaseAttachments(this, constraints_);
 }
 
 std::string_view truncateUtf8(std::string_view text, std::size_t maxBytes) {

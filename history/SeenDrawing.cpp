@@ -336,14 +336,21 @@ SeenDrawing::~SeenDrawing() {
 }
 
 void SeenDrawing::reset() {
-    drawing_.keepLog(true);
+    // Read whole before anything is replaced: out of memory, what was seen
+    // stays as it was.
     const DrawingState state = drawing_.state();
-    lines_.assign(state.lines);
-    constraints_.assign(state.constraints);
-    selected_.clear();
+    RecordChain<LineRecord> lines;
+    lines.assign(state.lines);
+    RecordChain<ConstraintRecord> constraints;
+    constraints.assign(state.constraints);
+    std::unordered_set<std::int32_t> selected;
     for (const LineRecord& line : state.lines) {
-        if (line.selected) selected_.insert(line.serialId);
+        if (line.selected) selected.insert(line.serialId);
     }
+    drawing_.keepLog(true);
+    lines_ = std::move(lines);
+    constraints_ = std::move(constraints);
+    selected_ = std::move(selected);
     serialCounter_ = state.serialCounter;
 }
 

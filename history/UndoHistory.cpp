@@ -10,10 +10,10 @@ UndoHistory::UndoHistory(Drawing& drawing, Limits limits)
     : drawing_(drawing), limits_(limits), seen_(drawing) {}
 
 void UndoHistory::reset() {
+    seen_.reset();
     steps_.clear();
     done_ = 0;
     bytes_ = 0;
-    seen_.reset();
 }
 
 bool UndoHistory::record() {

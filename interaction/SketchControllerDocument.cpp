@@ -27,13 +27,22 @@ void SketchController::openDocument(const Document& document) {
         pen_.selectedConstraint = nullptr;
         scene_->clear();
         fillDrawing(document.drawing);
+        const PenState pen = pen_;
+        const bool shown = showConstraints_;
         pen_.color = document.penColor;
         pen_.width = document.penWidth;
         showConstraints_ = document.constraintsShown;
-        lineTextButton_.setEnabled(selectedLine() != nullptr);
-        paintWhole();
-        // An opened drawing is where undo stops: nothing before it comes back.
-        history_.reset();
+        try {
+            lineTextButton_.setEnabled(selectedLine() != nullptr);
+            paintWhole();
+            // An opened drawing is where undo stops: nothing before it comes back.
+            history_.reset();
+        } catch (...) {
+            // The drawing that was open stays, with its pen and markers.
+            pen_ = pen;
+            showConstraints_ = shown;
+            throw;
+        }
         penSeen_ = pen_;
     });
 }

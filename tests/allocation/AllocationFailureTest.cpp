@@ -273,5 +273,16 @@ TEST(AllocationFailure, UndoRedoAndClearThatRunOutOfMemoryLeaveEverythingAsItWas
                         }});
 }
 
+TEST(AllocationFailure, OpeningADrawingThatRunsOutOfMemoryKeepsTheOneThatWasOpen) {
+    Document other;
+    other.drawing.lines.push_back({7, {10, 10}, {90, 10}, {}, 2, "gate", false});
+    other.drawing.lines.push_back({8, {90, 10}, {90, 90}, {}, 1, "", false});
+    other.drawing.constraints.push_back(
+        {9, ConstraintKind::vertical, 8, 0, 0, 0, 0, Point{}, Point{}});
+    other.drawing.serialCounter = 12;
+    failEachAllocation({"open", [](SketchController&) {},
+                        [&other](SketchController& c) { c.openDocument(other); }});
+}
+
 }  // namespace
 }  // namespace orlek::test
