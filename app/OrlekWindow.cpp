@@ -310,6 +310,8 @@ long OrlekWindow::onCanvasMiddleRelease(FXObject*, FXSelector, void* ptr) {
 
 long OrlekWindow::onCanvasMotion(FXObject*, FXSelector, void* ptr) {
     deliver(pointerEvent(ControllerEvent::Kind::motion, true, ptr));
+    // A stroke grown past its limit says so while it is drawn.
+    if (const std::string notice = controller->takeNotice(); !notice.empty()) tell(notice);
     return 1;
 }
 
@@ -437,6 +439,8 @@ void OrlekWindow::commitJournal() {
         tell("Cannot write the journal " + journalWriter->path().string() + ": " +
              journalWriter->failure() + "; the work since is not safe from a crash");
     }
+    // A gesture or command the controller refused says why.
+    if (const std::string notice = controller->takeNotice(); !notice.empty()) tell(notice);
 }
 
 orlek::JournalStart OrlekWindow::journalStart(const std::string& base, const std::string& origin,
@@ -498,6 +502,8 @@ std::string OrlekWindow::recoverSession(const std::string& session) {
             orlek::applyEvent(*controller, event);
         }
     }
+    // What the session was told then is old news now.
+    (void)controller->takeNotice();
     showPenState();
     // Recovered work is in no file yet.
     status->noFile(true);

@@ -36,6 +36,9 @@ orlek_add_test_program(history orlek_core)
 orlek_add_test_program(document orlek_core)
 orlek_add_test_program(picture orlek_core)
 orlek_add_test_program(interaction orlek_core)
+# The controller with allocations made to fail: it replaces operator new, so
+# it is a program of its own.
+orlek_add_test_program(allocation orlek_core)
 orlek_add_test_program(tuning orlek_core)
 orlek_add_test_program(replay orlek_replay_lib)
 orlek_add_test_program(journal orlek_replay_lib)

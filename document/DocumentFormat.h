@@ -15,9 +15,9 @@ inline constexpr int documentFormatVersion = 1;
 inline constexpr std::string_view documentExtension = ".orlek.json";
 inline constexpr std::string_view documentMimeType = "application/x-orlek-drawing";
 
-// Serial ids and the counter stop here, which leaves a drawing opened at the
-// limit room for a billion more objects before the counter could overflow.
-inline constexpr std::int32_t maxDocumentSerialId = 1 << 30;
+// Serial ids and the counter stop here, where the drawing stops handing out
+// ids: whatever the program saves, it opens again.
+inline constexpr std::int32_t maxDocumentSerialId = maxSerialId;
 
 // The document as JSON text, one line and one constraint a row; always
 // accepted by readDocument.

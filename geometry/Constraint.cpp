@@ -45,17 +45,15 @@ void Constraint::recordAttachment(Shape* shape, Position position) {
     attachments_.emplace_back(shape, position);
 }
 
-std::vector<Constraint::Position> Constraint::releaseAttachments(Shape* shape) {
-    std::vector<Position> released;
+void Constraint::releaseAttachments(Shape* shape, Shape::ConstraintList& list) noexcept {
     for (auto it = attachments_.begin(); it != attachments_.end();) {
         if (it->first == shape) {
-            released.push_back(it->second);
+            list.erase(it->second);
             it = attachments_.erase(it);
         } else {
             ++it;
         }
     }
-    return released;
 }
 
 }  // namespace orlek

@@ -79,7 +79,9 @@ class Constraint : public GraphicObject, public DrawingListHook<Constraint> {
     // Where this constraint sits in each list it is attached to, so that a
     // line with thousands of constraints detaches one in O(1).
     void recordAttachment(Shape* shape, Position position);
-    std::vector<Position> releaseAttachments(Shape* shape);
+    // Takes this constraint out of the shape's list wherever it sits there.
+    // Allocates nothing: it runs in destructors.
+    void releaseAttachments(Shape* shape, Shape::ConstraintList& list) noexcept;
 
     ConstraintKind kind_;
     Line* lineA_;

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
 #include <tuple>
 #include <utility>
 
 #include "geometry/ConstraintKinds.h"
+#include "support/Refusal.h"
 
 namespace orlek {
 
@@ -125,6 +127,14 @@ void Drawing::renamed(GraphicObject& object, std::int32_t was) {
     }
 }
 
+std::int32_t Drawing::takeSerialId() {
+    if (serialCounter_ >= maxSerialId) {
+        throw Refusal("The drawing has used up its serial ids (" + std::to_string(maxSerialId) +
+                      "): nothing more can be added to it");
+    }
+    return ++serialCounter_;
+}
+
 void Drawing::renumber(GraphicObject& object) {
     const std::int32_t was = object.serialId_;
     object.serialId_ = takeSerialId();
@@ -140,6 +150,16 @@ DrawingLog Drawing::takeLog() {
     DrawingLog taken = std::move(log_);
     log_ = {};
     return taken;
+}
+
+void Drawing::giveBackLog(DrawingLog log) {
+    if (!logging_) return;
+    // Nothing is logged while a reader works, so the log taken is the whole
+    // log; should something have been, only a reading of the whole drawing
+    // can tell what changed.
+    const bool alone = log_.empty() && log_.renamedLines.empty() && log_.renamedConstraints.empty();
+    log_ = std::move(log);
+    if (!alone) log_.swapped = true;
 }
 
 namespace {

@@ -17,6 +17,11 @@
 
 namespace orlek {
 
+// The largest serial id, and so the largest value of the counter: what a
+// saved drawing may hold. Past it a new object is refused (support/Refusal.h)
+// rather than numbered beyond what the program opens again.
+inline constexpr std::int32_t maxSerialId = 1 << 30;
+
 // One line as a document or an undo step writes it down.
 struct LineRecord {
     std::int32_t serialId = 0;
@@ -182,8 +187,9 @@ class Drawing {
     // never reused within a session.
     std::int32_t serialCounter() const { return serialCounter_; }
     void setSerialCounter(std::int32_t last) { serialCounter_ = last; }
-    // Hands out the next id.
-    std::int32_t takeSerialId() { return ++serialCounter_; }
+    // Hands out the next id; throws Refusal, taking none, once maxSerialId
+    // has been handed out.
+    std::int32_t takeSerialId();
     // Gives the object the next id: it becomes the newest object of all.
     void renumber(GraphicObject& object);
     // A new line with the next id, not yet part of the drawing.
@@ -250,6 +256,9 @@ class Drawing {
     void keepLog(bool keep);
     // What was logged since the last call; the log starts afresh.
     DrawingLog takeLog();
+    // Puts a log taken back in front of what was logged since, as if it had
+    // never been taken (a reader that could not finish with it).
+    void giveBackLog(DrawingLog log);
 
     // ---- as plain values ----------------------------------------------------------
 

@@ -48,12 +48,19 @@ void Shape::addConstraint(Constraint* constraint, const Constraint* before) {
 }
 
 void Shape::addConstraint(Constraint* constraint, ConstraintList::const_iterator at) {
-    constraint->recordAttachment(this, constraints_.insert(at, constraint));
+    const auto position = constraints_.insert(at, constraint);
+    try {
+        constraint->recordAttachment(this, position);
+    } catch (...) {
+        // Listed but not remembered, it could never be taken off again.
+        constraints_.erase(position);
+        throw;
+    }
 }
 
 void Shape::removeConstraint(Constraint* constraint) {
     // The constraint remembers where it sits in this list: no search needed.
-    for (auto position : constraint->releaseAttachments(this)) constraints_.erase(position);
+    constraint->releaseAttachments(this, constraints_);
 }
 
 std::string_view truncateUtf8(std::string_view text, std::size_t maxBytes) {

@@ -178,11 +178,17 @@ void SpatialIndex::remove(GraphicObject& object) {
     if (object.placeObserver() != this) return;
     const auto found = entries_.find(&object);
     if (found == entries_.end()) return;
+    // Out first, told after: a listener that runs out of memory leaves the
+    // index without the object, never with half of it.
+    const PixelBox footprint = found->second.footprint;
     unplace(object, found->second);
     if (found->second.layer == Layer::joints) --jointCount_;
     std::erase(selectedLines_, &object);
     entries_.erase(found);
     object.setPlaceObserver(nullptr);
+    if (listener_ != nullptr && !footprint.empty()) {
+        listener_->objectFootprintTouched(object, footprint);
+    }
 }
 
 void SpatialIndex::clear() {
@@ -314,7 +320,6 @@ void SpatialIndex::dropStalePending(std::vector<GraphicObject*>& pending) {
 }
 
 void SpatialIndex::unplace(GraphicObject& object, Entry& entry) {
-    touched(object, entry);
     if (entry.length) {
         lengths_.erase(*entry.length);
         entry.length.reset();

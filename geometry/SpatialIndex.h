@@ -139,6 +139,7 @@ class SpatialIndex final : public PlaceObserver {
     void place(GraphicObject& object, Entry& entry);
     void touched(GraphicObject& object, const Entry& entry) const;
     void noteSelection(GraphicObject& object, const Entry& entry);
+    // Takes the object out of its cells and lengths; tells nobody.
     void unplace(GraphicObject& object, Entry& entry);
     // Takes the object out of the cells it is listed in.
     void unlist(GraphicObject& object, Entry& entry) const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <unordered_set>
 #include <utility>
 
 namespace orlek {
@@ -9,37 +10,50 @@ namespace orlek {
 template <class Record>
 void RecordChain<Record>::insertBefore(Record record, std::int32_t next) {
     const std::int32_t id = record.serialId;
+    Link* own = links_.find(id);
+    if (own == nullptr) own = &links_[id];  // may move the others
     const Link* after = next != 0 ? find(next) : nullptr;
     const std::int32_t previous = after != nullptr ? after->previous : last_;
     const std::int32_t following = after != nullptr ? next : 0;
-    links_[id] = Link{std::move(record), previous, following};  // may move the others
+    *own = Link{std::move(record), previous, following};
     if (previous != 0) {
-        links_[previous].next = id;
+        find(previous)->next = id;
     } else {
         first_ = id;
     }
     if (following != 0) {
-        links_[following].previous = id;
+        find(following)->previous = id;
     } else {
         last_ = id;
     }
 }
 
 template <class Record>
+void RecordChain<Record>::reserve(std::int32_t id) {
+    if (find(id) == nullptr) links_[id];
+}
+
+template <class Record>
+void RecordChain<Record>::unreserve(std::int32_t id) {
+    links_.erase(id);
+}
+
+template <class Record>
 void RecordChain<Record>::erase(std::int32_t id) {
     Link* found = links_.find(id);
     if (found == nullptr) return;
-    const Link link = std::move(*found);
+    const std::int32_t previous = found->previous;
+    const std::int32_t next = found->next;
     links_.erase(id);
-    if (link.previous != 0) {
-        links_[link.previous].next = link.next;
+    if (previous != 0) {
+        find(previous)->next = next;
     } else {
-        first_ = link.next;
+        first_ = next;
     }
-    if (link.next != 0) {
-        links_[link.next].previous = link.previous;
+    if (next != 0) {
+        find(next)->previous = previous;
     } else {
-        last_ = link.previous;
+        last_ = previous;
     }
 }
 
@@ -50,16 +64,18 @@ void RecordChain<Record>::rename(std::int32_t was, std::int32_t now) {
     Link link = std::move(*found);
     links_.erase(was);
     if (link.previous != 0) {
-        links_[link.previous].next = now;
+        find(link.previous)->next = now;
     } else {
         first_ = now;
     }
     if (link.next != 0) {
-        links_[link.next].previous = now;
+        find(link.next)->previous = now;
     } else {
         last_ = now;
     }
-    links_[now] = std::move(link);
+    Link* target = links_.find(now);
+    if (target == nullptr) target = &links_[now];
+    *target = std::move(link);
 }
 
 template <class Record>
@@ -228,19 +244,61 @@ void findChange(const RecordChain<Record>& chain, const DrawingList<Object>& lis
     }
 }
 
-// Brings the records seen up to the drawing, after findChange.
+// What following a change writes into a chain, made ready beforehand: a
+// link for every id that comes in and the new records of the objects kept,
+// so that writing it allocates nothing and cannot fail half done.
+template <class Record>
+struct Ready {
+    std::vector<std::int32_t> reserved;
+    std::vector<Record> added;
+    std::vector<Record> kept;
+};
+
+template <class Record>
+void unreserve(RecordChain<Record>& chain, const Ready<Record>& ready) noexcept {
+    for (const std::int32_t id : ready.reserved) chain.unreserve(id);
+}
+
+template <class Object, class Record>
+Ready<Record> prepareFollow(RecordChain<Record>& chain, const Sorted<Object, Record>& sorted,
+                            const std::vector<DrawingChange::Placed<Record>>& added) {
+    Ready<Record> ready;
+    try {
+        ready.reserved.reserve(sorted.renamed.size() + added.size());
+        ready.added.reserve(added.size());
+        ready.kept.reserve(sorted.kept.size());
+        for (const auto& [was, now] : sorted.renamed) {
+            if (chain.find(now) != nullptr) continue;
+            chain.reserve(now);
+            ready.reserved.push_back(now);
+        }
+        for (const auto& placed : added) {
+            if (chain.find(placed.record.serialId) != nullptr) continue;
+            chain.reserve(placed.record.serialId);
+            ready.reserved.push_back(placed.record.serialId);
+        }
+        for (const auto& placed : added) ready.added.push_back(placed.record);
+        for (const auto& [id, object] : sorted.kept) ready.kept.push_back(recordOf(*object));
+    } catch (...) {
+        unreserve(chain, ready);
+        throw;
+    }
+    return ready;
+}
+
+// Brings the records seen up to the drawing, after findChange and
+// prepareFollow.
 template <class Object, class Record>
 void follow(RecordChain<Record>& chain, const Sorted<Object, Record>& sorted,
-            const std::vector<DrawingChange::Placed<Record>>& added) {
+            const std::vector<DrawingChange::Placed<Record>>& added,
+            Ready<Record>& ready) noexcept {
     for (const auto& [was, now] : sorted.renamed) chain.rename(was, now);
-    if (sorted.removed.size() == chain.size()) {
-        chain.assign({});
-    } else {
-        for (const std::int32_t id : sorted.removed) chain.erase(id);
+    for (const std::int32_t id : sorted.removed) chain.erase(id);
+    for (std::size_t i = 0; i < added.size(); ++i) {
+        chain.insertBefore(std::move(ready.added[i]), added[i].nextId);
     }
-    for (const auto& placed : added) chain.insertBefore(placed.record, placed.nextId);
-    for (const auto& [id, object] : sorted.kept) {
-        chain.find(object->serialId())->record = recordOf(*object);
+    for (std::size_t i = 0; i < sorted.kept.size(); ++i) {
+        chain.find(sorted.kept[i].second->serialId())->record = std::move(ready.kept[i]);
     }
 }
 
@@ -278,14 +336,21 @@ SeenDrawing::~SeenDrawing() {
 }
 
 void SeenDrawing::reset() {
-    drawing_.keepLog(true);
+    // Read whole before anything is replaced: out of memory, what was seen
+    // stays as it was.
     const DrawingState state = drawing_.state();
-    lines_.assign(state.lines);
-    constraints_.assign(state.constraints);
-    selected_.clear();
+    RecordChain<LineRecord> lines;
+    lines.assign(state.lines);
+    RecordChain<ConstraintRecord> constraints;
+    constraints.assign(state.constraints);
+    std::unordered_set<std::int32_t> selected;
     for (const LineRecord& line : state.lines) {
-        if (line.selected) selected_.insert(line.serialId);
+        if (line.selected) selected.insert(line.serialId);
     }
+    drawing_.keepLog(true);
+    lines_ = std::move(lines);
+    constraints_ = std::move(constraints);
+    selected_ = std::move(selected);
     serialCounter_ = state.serialCounter;
 }
 
@@ -306,16 +371,36 @@ DrawingState SeenDrawing::state() const {
 DrawingChange SeenDrawing::addInk(const std::vector<LineRecord>& cut) {
     DrawingChange ink;
     ink.selectedBefore = selectedIds();
+    ink.linesAdded.reserve(cut.size());
+    std::vector<LineRecord> records;
+    records.reserve(cut.size());
+    for (LineRecord line : cut) {
+        line.selected = false;
+        ink.linesAdded.push_back({line, 0});
+        records.push_back(std::move(line));
+    }
+    std::size_t reserved = 0;
+    try {
+        for (; reserved < records.size(); ++reserved) lines_.reserve(records[reserved].serialId);
+    } catch (...) {
+        while (reserved > 0) lines_.unreserve(records[--reserved].serialId);
+        throw;
+    }
+    // Nothing below allocates: the selection is kept for takeBackInk.
     for (const std::int32_t id : selected_) {
         if (auto* link = lines_.find(id)) link->record.selected = false;
     }
-    selected_.clear();
-    for (LineRecord line : cut) {
-        line.selected = false;
-        lines_.insertBefore(line, 0);
-        ink.linesAdded.push_back({std::move(line), 0});
-    }
+    inkSelected_ = std::exchange(selected_, {});
+    for (LineRecord& line : records) lines_.insertBefore(std::move(line), 0);
     return ink;
+}
+
+void SeenDrawing::takeBackInk(const DrawingChange& ink) noexcept {
+    for (const auto& placed : ink.linesAdded) lines_.erase(placed.record.serialId);
+    selected_ = std::exchange(inkSelected_, {});
+    for (const std::int32_t id : selected_) {
+        if (auto* link = lines_.find(id)) link->record.selected = true;
+    }
 }
 
 void SeenDrawing::setAside(SetAside& into) {
@@ -352,91 +437,127 @@ DrawingChange SeenDrawing::catchUp() {
     // Cleared: what was seen went with the contents set aside, and the log
     // names only what came after; the records seen go aside with them.
     std::shared_ptr<SetAside> aside;
-    if (log.aside) {
-        aside = std::make_shared<SetAside>();
-        aside->drawing = std::move(log.aside);
-        aside->lines = std::exchange(lines_, {});
-        aside->constraints = std::exchange(constraints_, {});
-        aside->selected = std::exchange(selected_, {});
-    }
-    const auto findLine = [this](std::int32_t id) -> const Line* { return drawing_.findLine(id); };
-    const auto findConstraint = [this](std::int32_t id) -> const Constraint* {
-        return drawing_.findConstraint(id);
-    };
-    const auto lines = sortLog<Line>(lines_, std::move(log.lines), log.renamedLines, findLine);
-    const auto constraints = sortLog<Constraint>(constraints_, std::move(log.constraints),
-                                                 log.renamedConstraints, findConstraint);
-    findChange(lines_, drawing_.lines(), lines, findLine, change.linesRemoved, change.linesAdded,
-               change.linesRewritten);
-    findChange(constraints_, drawing_.constraints(), constraints, findConstraint,
-               change.constraintsRemoved, change.constraintsAdded, change.constraintsRewritten);
-
-    // A constraint keeps its kind and lines; only a line renumbered in the
-    // same change may give it another id for one of them.
-    std::unordered_map<std::int32_t, std::int32_t> renamedLine(lines.renamed.begin(),
-                                                               lines.renamed.end());
-    const auto sameLine = [&renamedLine](std::int32_t was, std::int32_t now) {
-        const auto found = renamedLine.find(was);
-        return was == now || (found != renamedLine.end() && found->second == now);
-    };
-    bool followed =
-        lines_.size() - lines.removed.size() + lines.added.size() == drawing_.lines().size() &&
-        constraints_.size() - constraints.removed.size() + constraints.added.size() ==
-            drawing_.constraints().size();
-    for (const auto& pair : change.constraintsRewritten) {
-        followed = followed && pair.before.kind == pair.after.kind &&
-                   pair.before.connectionType == pair.after.connectionType &&
-                   sameLine(pair.before.lineA, pair.after.lineA) &&
-                   sameLine(pair.before.lineB, pair.after.lineB);
-    }
-    if (!followed) {
-        // Never made by the drawing's own calls; kept whole rather than wrong.
-        DrawingChange whole;
-        whole.whole = true;
-        whole.wholeBefore = state();
+    // Until the records are written, a failure (out of memory) leaves
+    // everything as it was found, the drawing's log included: what was seen
+    // is then still the drawing before the change, which a caller may need
+    // to put it back.
+    const auto giveBack = [this, &log, &aside] {
         if (aside) {
-            whole.wholeBefore.lines = aside->lines.inOrder();
-            whole.wholeBefore.constraints = aside->constraints.inOrder();
+            log.aside = std::move(aside->drawing);
+            lines_ = std::move(aside->lines);
+            constraints_ = std::move(aside->constraints);
+            selected_ = std::move(aside->selected);
         }
-        whole.selectedBefore = std::move(change.selectedBefore);
-        reset();
-        whole.wholeAfter = state();
-        whole.selectedAfter = selectedIds();
-        return whole;
-    }
-
-    follow(lines_, lines, change.linesAdded);
-    follow(constraints_, constraints, change.constraintsAdded);
-    for (const auto& [was, now] : lines.renamed) selected_.erase(was);
-    for (const std::int32_t id : lines.removed) selected_.erase(id);
-    const auto noteSelection = [this](const Line& line) {
-        if (line.isSelected()) {
-            selected_.insert(line.serialId());
-        } else {
-            selected_.erase(line.serialId());
-        }
+        drawing_.giveBackLog(std::move(log));
     };
-    for (const auto& [id, line] : lines.kept) noteSelection(*line);
-    for (const auto& placed : change.linesAdded) {
-        if (const Line* line = drawing_.findLine(placed.record.serialId)) noteSelection(*line);
-    }
-    serialCounter_ = drawing_.serialCounter();
-    change.selectedAfter = selectedIds();
-    if (aside && aside->lines.size() + aside->constraints.size() > 0) {
-        if (log.changedBeforeClearing) {
-            // The contents set aside are not what was seen: list what was
-            // seen as gone instead, and let the contents go.
-            change.linesRemoved = allRemoved(aside->lines);
-            change.constraintsRemoved = allRemoved(aside->constraints);
-        } else {
-            change.asideLines = aside->lines.size();
-            change.asideConstraints = aside->constraints.size();
-            change.asideBytes = aside->drawing->memoryBytes() + chainBytes(aside->lines) +
-                                chainBytes(aside->constraints);
-            change.aside = std::move(aside);
+    try {
+        if (log.aside) {
+            aside = std::make_shared<SetAside>();
+            aside->drawing = std::move(log.aside);
+            aside->lines = std::exchange(lines_, {});
+            aside->constraints = std::exchange(constraints_, {});
+            aside->selected = std::exchange(selected_, {});
         }
+        const auto findLine = [this](std::int32_t id) -> const Line* {
+            return drawing_.findLine(id);
+        };
+        const auto findConstraint = [this](std::int32_t id) -> const Constraint* {
+            return drawing_.findConstraint(id);
+        };
+        const auto lines = sortLog<Line>(lines_, log.lines, log.renamedLines, findLine);
+        const auto constraints = sortLog<Constraint>(constraints_, log.constraints,
+                                                     log.renamedConstraints, findConstraint);
+        findChange(lines_, drawing_.lines(), lines, findLine, change.linesRemoved,
+                   change.linesAdded, change.linesRewritten);
+        findChange(constraints_, drawing_.constraints(), constraints, findConstraint,
+                   change.constraintsRemoved, change.constraintsAdded, change.constraintsRewritten);
+
+        // A constraint keeps its kind and lines; only a line renumbered in the
+        // same change may give it another id for one of them.
+        std::unordered_map<std::int32_t, std::int32_t> renamedLine(lines.renamed.begin(),
+                                                                   lines.renamed.end());
+        const auto sameLine = [&renamedLine](std::int32_t was, std::int32_t now) {
+            const auto found = renamedLine.find(was);
+            return was == now || (found != renamedLine.end() && found->second == now);
+        };
+        bool followed =
+            lines_.size() - lines.removed.size() + lines.added.size() == drawing_.lines().size() &&
+            constraints_.size() - constraints.removed.size() + constraints.added.size() ==
+                drawing_.constraints().size();
+        for (const auto& pair : change.constraintsRewritten) {
+            followed = followed && pair.before.kind == pair.after.kind &&
+                       pair.before.connectionType == pair.after.connectionType &&
+                       sameLine(pair.before.lineA, pair.after.lineA) &&
+                       sameLine(pair.before.lineB, pair.after.lineB);
+        }
+        if (!followed) {
+            // Never made by the drawing's own calls; kept whole rather than wrong.
+            DrawingChange whole;
+            whole.whole = true;
+            whole.wholeBefore = state();
+            if (aside) {
+                whole.wholeBefore.lines = aside->lines.inOrder();
+                whole.wholeBefore.constraints = aside->constraints.inOrder();
+            }
+            whole.selectedBefore = std::move(change.selectedBefore);
+            reset();
+            whole.wholeAfter = state();
+            whole.selectedAfter = selectedIds();
+            return whole;
+        }
+
+        // The selection after, on a copy of what was seen.
+        std::unordered_set<std::int32_t> selected =
+            aside ? std::unordered_set<std::int32_t>{} : selected_;
+        for (const auto& [was, now] : lines.renamed) selected.erase(was);
+        for (const std::int32_t id : lines.removed) selected.erase(id);
+        const auto noteSelection = [&selected](const Line& line) {
+            if (line.isSelected()) {
+                selected.insert(line.serialId());
+            } else {
+                selected.erase(line.serialId());
+            }
+        };
+        for (const auto& [id, line] : lines.kept) noteSelection(*line);
+        for (const auto& placed : change.linesAdded) {
+            if (const Line* line = drawing_.findLine(placed.record.serialId)) noteSelection(*line);
+        }
+        change.selectedAfter.assign(selected.begin(), selected.end());
+        std::sort(change.selectedAfter.begin(), change.selectedAfter.end());
+        if (aside && aside->lines.size() + aside->constraints.size() > 0) {
+            if (log.changedBeforeClearing) {
+                // The contents set aside are not what was seen: list what was
+                // seen as gone instead, and let the contents go.
+                change.linesRemoved = allRemoved(aside->lines);
+                change.constraintsRemoved = allRemoved(aside->constraints);
+            } else {
+                change.asideLines = aside->lines.size();
+                change.asideConstraints = aside->constraints.size();
+                change.asideBytes = aside->drawing->memoryBytes() + chainBytes(aside->lines) +
+                                    chainBytes(aside->constraints);
+            }
+        }
+
+        auto readyLines = prepareFollow(lines_, lines, change.linesAdded);
+        Ready<ConstraintRecord> readyConstraints;
+        try {
+            readyConstraints = prepareFollow(constraints_, constraints, change.constraintsAdded);
+        } catch (...) {
+            unreserve(lines_, readyLines);
+            throw;
+        }
+
+        // Nothing below allocates.
+        follow(lines_, lines, change.linesAdded, readyLines);
+        follow(constraints_, constraints, change.constraintsAdded, readyConstraints);
+        selected_.swap(selected);
+        serialCounter_ = drawing_.serialCounter();
+        if (change.asideLines + change.asideConstraints > 0) change.aside = std::move(aside);
+        return change;
+    } catch (...) {
+        giveBack();
+        throw;
     }
-    return change;
 }
 
 }  // namespace orlek

@@ -29,8 +29,13 @@ class RecordChain {
     Link* find(std::int32_t id) { return links_.find(id); }
     std::size_t size() const { return links_.size(); }
 
-    // Puts the record before the one with id `next` (at the end when 0).
+    // Puts the record before the one with id `next` (at the end when 0);
+    // allocates nothing when its id was reserved.
     void insertBefore(Record record, std::int32_t next);
+    // Makes room for a record of that id, outside the chain, so that putting
+    // it in (insertBefore, rename) cannot fail; unreserve takes the room back.
+    void reserve(std::int32_t id);
+    void unreserve(std::int32_t id);
     void erase(std::int32_t id);
     // The record with id `was` takes id `now`, in its place; its record is
     // left as it is.
@@ -67,14 +72,18 @@ class SeenDrawing {
     // Reads the whole drawing afresh.
     void reset();
     // The change from what was seen to the drawing now, which is then seen.
+    // Out of memory, it throws with nothing changed, the drawing's log
+    // included.
     DrawingChange catchUp();
     // The lines selected as last seen, by id, sorted.
     std::vector<std::int32_t> selectedIds() const;
     // What was seen, whole.
     DrawingState state() const;
     // Takes a stroke's lines as cut into what was seen, at the end and with
-    // nothing selected: the change that makes.
+    // nothing selected: the change that makes. takeBackInk undoes it, when
+    // nothing else was seen in between.
     DrawingChange addInk(const std::vector<LineRecord>& cut);
+    void takeBackInk(const DrawingChange& ink) noexcept;
     // Sets the drawing's contents and the records of them aside, or puts
     // them back (the drawing empty), in O(1). What was seen must be the
     // drawing (catchUp first).
@@ -89,6 +98,8 @@ class SeenDrawing {
     RecordChain<LineRecord> lines_;
     RecordChain<ConstraintRecord> constraints_;
     std::unordered_set<std::int32_t> selected_;
+    // The selection addInk took off, for takeBackInk.
+    std::unordered_set<std::int32_t> inkSelected_;
     std::int32_t serialCounter_ = 0;
     bool walkEveryTime_ = false;
 };

@@ -49,6 +49,12 @@ class UndoHistory {
     // first undo leaves the lines as they were cut.
     bool recordStroke(const std::vector<LineRecord>& cut);
 
+    // The drawing as last recorded (or undone, or redone): what a gesture
+    // that could not be finished goes back to. Out of memory, record() and
+    // recordStroke() throw with the drawing still unrecorded and the
+    // history as it was.
+    DrawingState recordedState() const;
+
     bool canUndo() const { return done_ > 0; }
     bool canRedo() const { return done_ < steps_.size(); }
     // False when there is nothing to take back (or do again).
@@ -91,7 +97,10 @@ class UndoHistory {
     void setWalkEveryTime(bool walk) { seen_.setWalkEveryTime(walk); }
 
   private:
-    void push(DrawingChange change);
+    // Makes the last `added` steps, put at the end, the newest done ones:
+    // drops those that could have been redone and the oldest beyond the
+    // bounds. Allocates nothing.
+    void settle(std::size_t added);
     // Takes the drawing through the step, forward or back, and sees it.
     void apply(const DrawingChange& step, bool forward);
 

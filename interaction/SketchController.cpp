@@ -1,10 +1,14 @@
 #include "interaction/SketchController.h"
 
 #include <algorithm>
+#include <new>
+#include <string>
+#include <utility>
 
 #include "geometry/ConnectionConstraint.h"
 #include "graphics/NullPainter.h"
 #include "interaction/LineTextEditing.h"
+#include "support/Refusal.h"
 #include "support/Trace.h"
 #include "support/TraceTexts.h"
 
@@ -19,6 +23,7 @@ SketchController::SketchController(CanvasSurface& canvas, CommandSwitch& lineTex
       scene_(std::make_unique<Scene>(drawing_)) {
     segmenter_->setSwitches(*switches_);
     scene_->setSwitches(*switches_);
+    scene_->setStrokeRelationLimit(limits_.maxRelations);
     drawing_.setFootprintListener(&watch_);
 }
 
@@ -26,6 +31,11 @@ SketchController::SketchController(CanvasSurface& canvas, CommandSwitch& lineTex
 SketchController::~SketchController() {
     // The drawing outlives the region it reports to.
     drawing_.setFootprintListener(nullptr);
+}
+
+void SketchController::setStrokeLimits(const StrokeLimits& limits) {
+    limits_ = limits;
+    scene_->setStrokeRelationLimit(limits_.maxRelations);
 }
 
 void SketchController::leftButtonPress(Point point, int clickCount) {
@@ -45,176 +55,209 @@ void SketchController::rightButtonPress(Point point, int clickCount) {
 }
 
 void SketchController::leftPress(Point point) {
-    if (pen_.pressed()) return;
-    // A change made outside the controller's own gestures and commands is a step of its own.
-    recordStep();
-    for (Line* line : drawing_.selectedLines()) line->setSelected(false);
-    lineTextButton_.setEnabled(false);
-    stroke_ = std::make_unique<Stroke>();
-    startGesture(PenState::Mode::drawing, point);
-    repaintChanged();
-    drawStrokePiece();
+    guarded([&] {
+        if (pen_.pressed()) return;
+        // A change made outside the controller's own gestures and commands is a step of its own.
+        recordStep();
+        for (Line* line : drawing_.selectedLines()) line->setSelected(false);
+        lineTextButton_.setEnabled(false);
+        stroke_ = std::make_unique<Stroke>();
+        strokeTooLong_ = false;
+        startGesture(PenState::Mode::drawing, point);
+        repaintChanged();
+        drawStrokePiece();
+    });
 }
 
 void SketchController::leftDoubleClick(Point) {
-    // A second press during a gesture is ignored like any other press: marking
-    // it would turn that gesture's release into a no-op and leave it unended.
-    if (pen_.pressed()) return;
-    pen_.doubleClicked = true;
+    guarded([&] {
+        // A second press during a gesture is ignored like any other press: marking
+        // it would turn that gesture's release into a no-op and leave it unended.
+        if (pen_.pressed()) return;
+        pen_.doubleClicked = true;
+    });
 }
 
 void SketchController::motion(Point point) {
-    if (!pen_.pressed()) return;
-    pen_.previousPoint = pen_.currentPoint;
-    pen_.currentPoint = point;
-    if (pen_.mode == PenState::Mode::drawing) {
-        drawStrokePiece();
-        return;
-    }
-    if (pen_.mode != PenState::Mode::dragging) return;
-    if (pen_.draggedLine != nullptr) {
-        const Point delta = pen_.currentPoint - pen_.previousPoint;
-        watch_.start();
-        if (pen_.draggedEnd == 0) {
-            scene_->dragLine(pen_.draggedLine, delta);
-        } else {
-            scene_->dragEndpoint(pen_.draggedLine, pen_.draggedEnd, delta);
+    guarded([&] {
+        if (!pen_.pressed()) return;
+        pen_.previousPoint = pen_.currentPoint;
+        pen_.currentPoint = point;
+        if (pen_.mode == PenState::Mode::drawing) {
+            drawStrokePiece();
+            return;
         }
-        if (!repaintFromBackdrop()) repaintChanged();
-    }
-    if (pen_.selectedConstraint != nullptr) {
-        // Armed only while the pointer stays on the marker.
-        pen_.selectedConstraint->setSelected(pen_.selectedConstraint->isNear(point));
-        repaintChanged();
-    }
+        if (pen_.mode != PenState::Mode::dragging) return;
+        if (pen_.draggedLine != nullptr) {
+            const Point delta = pen_.currentPoint - pen_.previousPoint;
+            watch_.start();
+            if (pen_.draggedEnd == 0) {
+                scene_->dragLine(pen_.draggedLine, delta);
+            } else {
+                scene_->dragEndpoint(pen_.draggedLine, pen_.draggedEnd, delta);
+            }
+            if (!repaintFromBackdrop()) repaintChanged();
+        }
+        if (pen_.selectedConstraint != nullptr) {
+            // Armed only while the pointer stays on the marker.
+            pen_.selectedConstraint->setSelected(pen_.selectedConstraint->isNear(point));
+            repaintChanged();
+        }
+    });
 }
 
 void SketchController::leftRelease(Point point) {
-    if (!pen_.pressed() || pen_.mode != PenState::Mode::drawing || pen_.doubleClicked) return;
-    endGesture(point);
-    drawStrokePiece();
-    // The stroke's ink goes with the repaint after it.
-    changed_.add(ink_);
-    ink_ = {};
-    std::vector<LineRecord> cut;
-    if (stroke_) {
-        segmenter_->segment(*stroke_);
-        const std::uint8_t width = lineWidth();
-        while (std::unique_ptr<Line> line = segmenter_->nextLine()) {
-            // Numbered before the check: a line of length 0 uses up its id
-            // but is dropped here and never reaches the scene.
-            drawing_.renumber(*line);
-            if (line->length() <= 0.0) continue;
-            line->setColor(pen_.color);
-            line->setWidth(width);
-            cut.push_back(recordOf(*line));
-            scene_->addLine(std::move(line));
+    guarded([&] {
+        if (!pen_.pressed() || pen_.mode != PenState::Mode::drawing || pen_.doubleClicked) return;
+        endGesture(point);
+        drawStrokePiece();
+        // The stroke's ink goes with the repaint after it.
+        changed_.add(ink_);
+        ink_ = {};
+        std::vector<LineRecord> cut;
+        if (strokeTooLong_) {
+            throw Refusal("Stroke not kept: it is longer than " +
+                          std::to_string(limits_.maxPixels) + " pixels");
         }
-        scene_->addLine(nullptr);
-    }
-    stroke_.reset();
-    repaintChanged();
-    const std::size_t made = history_.stepsMade();
-    history_.recordStroke(cut);
-    notePen(made);
+        if (stroke_) {
+            segmenter_->segment(*stroke_);
+            if (segmenter_->queuedLines() > limits_.maxLines) {
+                throw Refusal("Stroke not kept: it would make more than " +
+                              std::to_string(limits_.maxLines) + " lines");
+            }
+            const std::uint8_t width = lineWidth();
+            while (std::unique_ptr<Line> line = segmenter_->nextLine()) {
+                // Numbered before the check: a line of length 0 uses up its id
+                // but is dropped here and never reaches the scene.
+                drawing_.renumber(*line);
+                if (line->length() <= 0.0) continue;
+                line->setColor(pen_.color);
+                line->setWidth(width);
+                cut.push_back(recordOf(*line));
+                scene_->addLine(std::move(line));
+            }
+            scene_->addLine(nullptr);
+        }
+        stroke_.reset();
+        repaintChanged();
+        const std::size_t made = history_.stepsMade();
+        history_.recordStroke(cut);
+        notePen(made);
+    });
 }
 
 void SketchController::rightPress(Point point) {
-    if (pen_.pressed()) return;
-    recordStep();
-    startGesture(PenState::Mode::dragging, point);
-    trace() << traceText::rightClick;
+    guarded([&] {
+        if (pen_.pressed()) return;
+        recordStep();
+        startGesture(PenState::Mode::dragging, point);
+        trace() << traceText::rightClick;
 
-    if (Line* line = firstLineNear(point)) {
-        for (Line* other : drawing_.selectedLines()) other->setSelected(false);
-        lineTextButton_.setEnabled(false);
-        line->setSelected(true);
-        lineTextButton_.setEnabled(true);
-        pen_.draggedEnd = line->endpointGrabbedAt(point);
-        pen_.draggedLine = line;
-        backdropAllowed_ = true;
-        repaintChanged();
-        return;
-    }
-    // Hidden markers cannot be picked.
-    if (!showConstraints_) return;
-    if (Constraint* constraint = drawing_.firstConstraintNear(point)) {
-        constraint->setSelected(true);
-        pen_.selectedConstraint = constraint;
-        repaintChanged();
-    }
+        if (Line* line = firstLineNear(point)) {
+            for (Line* other : drawing_.selectedLines()) other->setSelected(false);
+            lineTextButton_.setEnabled(false);
+            line->setSelected(true);
+            lineTextButton_.setEnabled(true);
+            pen_.draggedEnd = line->endpointGrabbedAt(point);
+            pen_.draggedLine = line;
+            backdropAllowed_ = true;
+            repaintChanged();
+            return;
+        }
+        // Hidden markers cannot be picked.
+        if (!showConstraints_) return;
+        if (Constraint* constraint = drawing_.firstConstraintNear(point)) {
+            constraint->setSelected(true);
+            pen_.selectedConstraint = constraint;
+            repaintChanged();
+        }
+    });
 }
 
 void SketchController::rightDoubleClick(Point point) {
-    // See leftDoubleClick; here a stray double click would also delete the
-    // line being dragged.
-    if (pen_.pressed()) return;
-    pen_.doubleClicked = true;
-    if (Line* line = firstLineNear(point)) scene_->removeLine(line);
-    // The deleted line may have been the one the text command labels.
-    lineTextButton_.setEnabled(hasSelectedLine());
-    repaintChanged();
-    recordStep();
+    guarded([&] {
+        // See leftDoubleClick; here a stray double click would also delete the
+        // line being dragged.
+        if (pen_.pressed()) return;
+        pen_.doubleClicked = true;
+        if (Line* line = firstLineNear(point)) scene_->removeLine(line);
+        // The deleted line may have been the one the text command labels.
+        lineTextButton_.setEnabled(hasSelectedLine());
+        repaintChanged();
+        recordStep();
+    });
 }
 
 void SketchController::rightRelease(Point point) {
-    if (!pen_.pressed() || pen_.mode != PenState::Mode::dragging || pen_.doubleClicked) return;
-    endGesture(point);
-    Constraint* armed = pen_.selectedConstraint;
-    pen_.selectedConstraint = nullptr;
-    pen_.draggedLine = nullptr;
-    pen_.draggedEnd = 0;
-    if (showConstraints_ && armed != nullptr && armed->isSelected()) {
-        scene_->unregisterConstraint(armed);
-        armed = nullptr;
-    }
-    // The one constraint a gesture can select: only a press on its marker does.
-    if (armed != nullptr) armed->setSelected(false);
-    // Only an endpoint drag leaves lastMoved set; a whole-line drag is not revised.
-    if (scene_->lastMoved() != nullptr) scene_->reviseAfterDrag();
-    repaintChanged();
-    recordStep();
+    guarded([&] {
+        if (!pen_.pressed() || pen_.mode != PenState::Mode::dragging || pen_.doubleClicked) return;
+        endGesture(point);
+        Constraint* armed = pen_.selectedConstraint;
+        pen_.selectedConstraint = nullptr;
+        pen_.draggedLine = nullptr;
+        pen_.draggedEnd = 0;
+        if (showConstraints_ && armed != nullptr && armed->isSelected()) {
+            scene_->unregisterConstraint(armed);
+            armed = nullptr;
+        }
+        // The one constraint a gesture can select: only a press on its marker does.
+        if (armed != nullptr) armed->setSelected(false);
+        // Only an endpoint drag leaves lastMoved set; a whole-line drag is not revised.
+        if (scene_->lastMoved() != nullptr) scene_->reviseAfterDrag();
+        repaintChanged();
+        recordStep();
+    });
 }
 
 void SketchController::setConstraintsShown(bool shown) {
-    showConstraints_ = shown;
-    redraw();
+    guarded([&] {
+        showConstraints_ = shown;
+        redraw();
+    });
 }
 
 void SketchController::setPenColor(LineColor color) {
-    pen_.color = color;
-    repaintChanged();
-    // The repaint restyles the selected line: one step with the command.
-    recordStep();
+    guarded([&] {
+        pen_.color = color;
+        repaintChanged();
+        // The repaint restyles the selected line: one step with the command.
+        recordStep();
+    });
 }
 
 void SketchController::setPenWidth(int width) {
-    pen_.width = width;
-    repaintChanged();
-    // The repaint restyles the selected line: one step with the command.
-    recordStep();
+    guarded([&] {
+        pen_.width = width;
+        repaintChanged();
+        // The repaint restyles the selected line: one step with the command.
+        recordStep();
+    });
 }
 
 void SketchController::setLineText(std::string_view text) {
-    LineTextEditing(drawing_.lines()).accept(text);
-    repaintChanged();
-    recordStep();
+    guarded([&] {
+        LineTextEditing(drawing_.lines()).accept(text);
+        repaintChanged();
+        recordStep();
+    });
 }
 
 void SketchController::clearScreen() {
-    // Through the scene: a drag cut short by Clear screen has nothing left to
-    // revise, and revising cleared lines would bring their constraints back.
-    pen_.draggedLine = nullptr;
-    pen_.draggedEnd = 0;
-    // The cleared objects are kept whole for undo: an armed marker must not
-    // come back armed once its drag is over.
-    if (pen_.selectedConstraint != nullptr) pen_.selectedConstraint->setSelected(false);
-    pen_.selectedConstraint = nullptr;
-    recordStep();
-    scene_->clear();
-    lineTextButton_.setEnabled(false);
-    redraw();
-    recordStep();
+    guarded([&] {
+        // Through the scene: a drag cut short by Clear screen has nothing left to
+        // revise, and revising cleared lines would bring their constraints back.
+        pen_.draggedLine = nullptr;
+        pen_.draggedEnd = 0;
+        // The cleared objects are kept whole for undo: an armed marker must not
+        // come back armed once its drag is over.
+        if (pen_.selectedConstraint != nullptr) pen_.selectedConstraint->setSelected(false);
+        pen_.selectedConstraint = nullptr;
+        recordStep();
+        scene_->clear();
+        lineTextButton_.setEnabled(false);
+        paintWhole();
+        recordStep();
+    });
 }
 
 void SketchController::recordStep() {
@@ -233,23 +276,62 @@ void SketchController::notePen(std::size_t made) {
 }
 
 bool SketchController::undo() {
-    if (pen_.pressed()) return false;
-    recordStep();
-    if (!history_.undo()) return false;
-    restorePen(history_.stepAt(history_.undoCount()), false);
-    afterHistoryStep();
-    return true;
+    bool done = false;
+    guarded([&] {
+        if (pen_.pressed()) return;
+        recordStep();
+        const std::vector<std::int32_t> selected = selectedIds();
+        if (!history_.undo()) return;
+        takeInStep(false, selected);
+        done = true;
+    });
+    return done;
 }
 
 bool SketchController::redo() {
-    if (pen_.pressed()) return false;
-    // A change not yet recorded becomes a step, and there is nothing to redo.
-    const std::size_t made = history_.stepsMade();
-    recordStep();
-    if (history_.stepsMade() != made || !history_.redo()) return false;
-    restorePen(history_.stepAt(history_.undoCount() - 1), true);
-    afterHistoryStep();
-    return true;
+    bool done = false;
+    guarded([&] {
+        if (pen_.pressed()) return;
+        // A change not yet recorded becomes a step, and there is nothing to redo.
+        const std::size_t made = history_.stepsMade();
+        recordStep();
+        const std::vector<std::int32_t> selected = selectedIds();
+        if (history_.stepsMade() != made || !history_.redo()) return;
+        takeInStep(true, selected);
+        done = true;
+    });
+    return done;
+}
+
+std::vector<std::int32_t> SketchController::selectedIds() const {
+    std::vector<std::int32_t> ids;
+    for (const Line* line : drawing_.selectedLines()) ids.push_back(line->serialId());
+    return ids;
+}
+
+void SketchController::takeInStep(bool forward, const std::vector<std::int32_t>& selected) {
+    const PenState pen = pen_;
+    try {
+        restorePen(history_.stepAt(forward ? history_.undoCount() - 1 : history_.undoCount()),
+                   forward);
+        afterHistoryStep();
+    } catch (...) {
+        // The step is taken back again, so that the event leaves nothing.
+        pen_ = pen;
+        if (forward) {
+            history_.undo();
+        } else {
+            history_.redo();
+        }
+        // Undo and redo bring the selection of their step; the one before
+        // this event comes back, and the history sees it.
+        for (Line* line : drawing_.lines()) {
+            line->setSelected(std::find(selected.begin(), selected.end(), line->serialId()) !=
+                              selected.end());
+        }
+        history_.record();
+        throw;
+    }
 }
 
 void SketchController::restorePen(const DrawingChange& step, bool forward) {
@@ -280,6 +362,10 @@ void SketchController::restyleSelected() {
 }
 
 void SketchController::redraw() {
+    guarded([&] { paintWhole(); });
+}
+
+void SketchController::paintWhole() {
     restyleSelected();
     {
         const std::unique_ptr<Painter> painter = canvas_.openPainter();
@@ -294,9 +380,57 @@ void SketchController::redraw() {
     ink_ = {};
 }
 
+std::string SketchController::takeNotice() {
+    return std::exchange(notice_, {});
+}
+
+void SketchController::putBack(const char* message) noexcept {
+    try {
+        notice_ = message;
+    } catch (...) {
+        // An empty notice still leaves the drawing as it was.
+    }
+    try {
+        // The gesture ends here; what follows of it is ignored.
+        stroke_.reset();
+        strokeTooLong_ = false;
+        segmenter_->dropQueued();
+        pen_.mode = PenState::Mode::idle;
+        pen_.doubleClicked = false;
+        pen_.draggedLine = nullptr;
+        pen_.draggedEnd = 0;
+        pen_.selectedConstraint = nullptr;
+        backdropAllowed_ = false;
+        dragRepaint_.clear();
+        watch_.stop();
+        // What the failed work made goes first, freeing its memory; then the
+        // drawing is made again from the history's record of it, serial
+        // counter and selection included. The history saw that drawing:
+        // nothing of the rebuilding is news to it.
+        scene_->clear();
+        drawing_.takeLog();
+        scene_->abandon();
+        const DrawingState before = history_.recordedState();
+        fillDrawing(before);
+        drawing_.setSerialCounter(before.serialCounter);
+        drawing_.takeLog();
+        lineTextButton_.setEnabled(selectedLine() != nullptr);
+        paintWhole();
+    } catch (...) {
+        // Out of memory again while putting the drawing back: whatever is
+        // left of it is consistent, and the history starts from it.
+        try {
+            history_.reset();
+        } catch (...) {
+        }
+    }
+}
+
 void SketchController::repaintArea(const PixelBox& area) {
-    changed_.add(area);
-    repaintChanged();
+    guarded([&] {
+        changed_.add(area);
+        repaintChanged();
+    });
 }
 
 void SketchController::repaintChanged() {
@@ -451,7 +585,16 @@ void SketchController::drawStrokePiece() {
         shown.empty() ? std::make_unique<NullPainter>() : canvas_.openPainter(shown);
     painter->setForeground(pen_.color);
     painter->setLineWidth(pen_.width);
-    if (stroke_) stroke_->appendSegment(pen_.previousPoint, pen_.currentPoint);
+    if (stroke_) {
+        stroke_->appendSegment(pen_.previousPoint, pen_.currentPoint);
+        if (stroke_->count() > limits_.maxPixels) {
+            // Told at once, refused at the release; its points are let go.
+            stroke_.reset();
+            strokeTooLong_ = true;
+            notice_ = "Stroke too long (over " + std::to_string(limits_.maxPixels) +
+                      " pixels): it will not be kept";
+        }
+    }
     painter->drawLine(pen_.previousPoint, pen_.currentPoint);
 }
 

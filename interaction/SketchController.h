@@ -2,7 +2,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "document/Document.h"
 #include "geometry/Constraint.h"
@@ -17,7 +20,9 @@
 #include "scene/Scene.h"
 #include "stroke/RecognizerParameters.h"
 #include "stroke/Stroke.h"
+#include "stroke/StrokeLimits.h"
 #include "stroke/StrokeSegmenter.h"
+#include "support/Refusal.h"
 
 namespace orlek {
 
@@ -78,6 +83,18 @@ class SketchController {
     void paintPicture(Painter& painter);
     bool constraintsShown() const { return showConstraints_; }
 
+    // What the user should be told after the last events, or empty: a
+    // gesture refused (too costly, out of memory, out of serial ids) and why.
+    // Taking it empties it. The window shows it in its status bar after each
+    // event, the replay tool on standard error. Every public call here is an
+    // event: one that cannot be finished leaves the drawing, its serial
+    // counter and the undo history as they were before its gesture, ends the
+    // gesture, repaints and leaves a notice, and never throws.
+    std::string takeNotice();
+    // What one stroke may cost (stroke/StrokeLimits.h); for the next stroke.
+    void setStrokeLimits(const StrokeLimits& limits);
+    const StrokeLimits& strokeLimits() const { return limits_; }
+
     // Takes back the last step of the drawing, or does again the last one
     // taken back, and repaints; nothing during a gesture or when there is no
     // such step. A selected line brings back the pen it was drawn with, so
@@ -103,6 +120,16 @@ class SketchController {
     const Drawing& drawing() const { return drawing_; }
 
   private:
+    // Runs one event's work; a Refusal or an allocation failure puts back the
+    // drawing as the history last recorded it (see takeNotice).
+    template <class Action>
+    void guarded(Action&& action);
+    void putBack(const char* message) noexcept;
+    // Adds the state's lines and constraints to the (empty) drawing and
+    // takes its serial counter.
+    void fillDrawing(const DrawingState& state);
+    // The full repaint, within an event.
+    void paintWhole();
     // Gives the selected line the pen's colour and width (the repaint's
     // first step).
     void restyleSelected();
@@ -130,6 +157,11 @@ class SketchController {
     Line* firstLineNear(Point point) const;
     // The pen width as a line stores it.
     std::uint8_t lineWidth() const;
+    // After undo or redo: the pen of the step, then afterHistoryStep; should
+    // that fail, the step is undone or redone back before the failure goes on.
+    void takeInStep(bool forward, const std::vector<std::int32_t>& selected);
+    // The ids of the selected lines.
+    std::vector<std::int32_t> selectedIds() const;
     // After undo or redo: the pen of the selected line, the text button, a repaint.
     void afterHistoryStep();
     // history_.record() with the pen noted on the step it made.
@@ -164,6 +196,39 @@ class SketchController {
     int backdropHeight_ = 0;
     // Where the stroke being drawn has put ink on the canvas.
     PixelBox ink_;
+    StrokeLimits limits_;
+    // The stroke under way passed limits_.maxPixels: its points are gone
+    // and its release is refused.
+    bool strokeTooLong_ = false;
+    std::string notice_;
+    // Inside an event's work (guarded).
+    bool delivering_ = false;
 };
+
+template <class Action>
+void SketchController::guarded(Action&& action) {
+    // Only the outermost event puts back: an event that repaints through
+    // another public call is still one event.
+    if (delivering_) {
+        action();
+        return;
+    }
+    delivering_ = true;
+    try {
+        action();
+    } catch (const Refusal& refusal) {
+        delivering_ = false;
+        putBack(refusal.what());
+        return;
+    } catch (const std::bad_alloc&) {
+        delivering_ = false;
+        putBack("Not enough memory for that: the drawing is as it was before it");
+        return;
+    } catch (...) {
+        delivering_ = false;
+        throw;
+    }
+    delivering_ = false;
+}
 
 }  // namespace orlek

@@ -18,36 +18,49 @@ Document SketchController::document() const {
 }
 
 void SketchController::openDocument(const Document& document) {
-    // Clear screen's effect on a gesture under way, without its undo step:
-    // the history starts over below, and recording the old drawing as a
-    // step first would copy all of it only to throw the copy away.
-    pen_.draggedLine = nullptr;
-    pen_.draggedEnd = 0;
-    pen_.selectedConstraint = nullptr;
-    scene_->clear();
+    guarded([&] {
+        // Clear screen's effect on a gesture under way, without its undo step:
+        // the history starts over below, and recording the old drawing as a
+        // step first would copy all of it only to throw the copy away.
+        pen_.draggedLine = nullptr;
+        pen_.draggedEnd = 0;
+        pen_.selectedConstraint = nullptr;
+        scene_->clear();
+        fillDrawing(document.drawing);
+        const PenState pen = pen_;
+        const bool shown = showConstraints_;
+        pen_.color = document.penColor;
+        pen_.width = document.penWidth;
+        showConstraints_ = document.constraintsShown;
+        try {
+            lineTextButton_.setEnabled(selectedLine() != nullptr);
+            paintWhole();
+            // An opened drawing is where undo stops: nothing before it comes back.
+            history_.reset();
+        } catch (...) {
+            // The drawing that was open stays, with its pen and markers.
+            pen_ = pen;
+            showConstraints_ = shown;
+            throw;
+        }
+        penSeen_ = pen_;
+    });
+}
+
+void SketchController::fillDrawing(const DrawingState& state) {
     // Lines looked up by id through a table: Drawing::restore finds each
     // constraint's lines by a walk of all lines, quadratic for a big drawing.
     // A sound document always restores whole.
-    drawing_.setSerialCounter(document.drawing.serialCounter);
+    drawing_.setSerialCounter(state.serialCounter);
     std::unordered_map<std::int32_t, Line*> byId;
-    byId.reserve(document.drawing.lines.size());
-    for (const LineRecord& record : document.drawing.lines) {
-        byId[record.serialId] = drawing_.addLine(record);
-    }
-    for (const ConstraintRecord& record : document.drawing.constraints) {
+    byId.reserve(state.lines.size());
+    for (const LineRecord& record : state.lines) byId[record.serialId] = drawing_.addLine(record);
+    for (const ConstraintRecord& record : state.constraints) {
         const auto a = byId.find(record.lineA);
         const auto b = record.lineB != 0 ? byId.find(record.lineB) : byId.end();
         if (a == byId.end() || (record.lineB != 0 && b == byId.end())) continue;
         drawing_.addConstraint(record, a->second, b != byId.end() ? b->second : nullptr);
     }
-    pen_.color = document.penColor;
-    pen_.width = document.penWidth;
-    showConstraints_ = document.constraintsShown;
-    lineTextButton_.setEnabled(selectedLine() != nullptr);
-    redraw();
-    // An opened drawing is where undo stops: nothing before it comes back.
-    history_.reset();
-    penSeen_ = pen_;
 }
 
 std::string SketchController::openDocumentText(std::string_view text) {

@@ -192,7 +192,18 @@ int runReplayTool(int argc, const char* const* argv) {
         // The sink found is put back, so a caller capturing the trace keeps it.
         ScopedTraceSink installed(sink);
         if (opened) session.controller().openDocument(*opened);
-        session.playAll(script.script.events);
+        // What the window would show in its status bar goes to standard
+        // error, with the line of the event that caused it; standard output
+        // carries only the trace.
+        const std::string name = options.scriptPath == "-" ? "<stdin>" : options.scriptPath;
+        for (const ControllerEvent& event : script.script.events) {
+            session.play(event);
+            const std::string notice = session.controller().takeNotice();
+            if (!notice.empty()) {
+                std::fprintf(stderr, "%s: %s: line %zu: %s\n", programName, name.c_str(),
+                             event.lineNumber, notice.c_str());
+            }
+        }
     }
     if (std::fflush(stdout) != 0) {
         std::fprintf(stderr, "%s: cannot write the trace: %s\n", programName, std::strerror(errno));

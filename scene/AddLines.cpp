@@ -21,7 +21,8 @@ void Scene::addLine(std::unique_ptr<Line> line) {
         return;
     }
     if (worklist_.empty()) return;
-
+    strokeRelationsLeft_ = strokeRelationLimit_;
+    countingRelations_ = true;
     // Only the stroke's first line decides which figure it belongs to; with
     // joints off it belongs to none.
     Line* touched =
@@ -59,6 +60,8 @@ void Scene::addLine(std::unique_ptr<Line> line) {
         recognizeRelations(drawing_.lines(), worklist_);
     }
     if (switches_->refined && switches_->joints) closeFigure();
+    // Beautification gives up on constraints; it records none.
+    countingRelations_ = false;
     trace() << traceText::newObjects << worklist_.size();
 
     // Each new line adapts to the lines before it, new ones included.

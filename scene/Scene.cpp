@@ -3,8 +3,10 @@
 #include "scene/Scene.h"
 
 #include <algorithm>
+#include <string>
 
 #include "geometry/ConnectionConstraint.h"
+#include "support/Refusal.h"
 
 namespace orlek {
 
@@ -17,7 +19,28 @@ const RecognitionSwitches defaultSwitches;
 Scene::Scene(Drawing& drawing) : drawing_(drawing), switches_(&defaultSwitches) {}
 
 Constraint* Scene::registerConstraint(std::unique_ptr<Constraint> constraint) {
+    if (countingRelations_) {
+        if (strokeRelationsLeft_ == 0) {
+            throw Refusal("Stroke not kept: it would record more than " +
+                          std::to_string(strokeRelationLimit_) + " relations");
+        }
+        --strokeRelationsLeft_;
+    }
     return drawing_.addConstraint(std::move(constraint));
+}
+
+void Scene::abandon() {
+    countingRelations_ = false;
+    lastMoved_ = nullptr;
+    worklist_.clear();
+    group_.clear();
+    unchangedLines_.clear();
+    joinedGroup_.clear();
+    newLines_.clear();
+    walkStack_.clear();
+    walkedConstraints_.clear();
+    purgeCandidates_.clear();
+    for (auto& list : byKind_) list.clear();
 }
 
 void Scene::unregisterConstraint(Constraint* constraint) {

@@ -54,6 +54,15 @@ class Scene {
     // Empties the drawing (Clear screen): a drag cut short by it has nothing
     // left to revise, and no line may be remembered.
     void clear();
+    // Forgets a stroke or revision cut short by an exception: the stroke's
+    // lines not yet in the drawing go, the working lists are emptied. The
+    // drawing itself is the caller's to put back, before this is called
+    // (constraints of the drawing may still be listed with those lines).
+    void abandon();
+    // At most this many constraints may one stroke record; past it the
+    // stroke's hand-over throws Refusal (support/Refusal.h), leaving the
+    // drawing for the caller to put back.
+    void setStrokeRelationLimit(std::size_t limit) { strokeRelationLimit_ = limit; }
     // The first line of the drawing that findConnection joins to `line`.
     Line* findConnectedLine(Line* line, double tolerance);
     // Appends the figure of `line` (everything reachable through connections),
@@ -140,6 +149,11 @@ class Scene {
 
     Drawing& drawing_;
     Line* lastMoved_ = nullptr;
+    std::size_t strokeRelationLimit_ = SIZE_MAX;
+    // Constraints the stroke being handed over may still record; counted
+    // only while one is.
+    std::size_t strokeRelationsLeft_ = 0;
+    bool countingRelations_ = false;
     const RecognitionSwitches* switches_;
 
     std::vector<Line*> worklist_;

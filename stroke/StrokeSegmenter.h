@@ -33,6 +33,9 @@ class StrokeSegmenter {
     void segment(const Stroke& stroke);
     // The oldest queued line, or nullptr when none is left. The caller owns it.
     std::unique_ptr<Line> nextLine();
+    // Lines queued and not yet taken; dropQueued throws them away.
+    std::size_t queuedLines() const { return lineQueue_.size(); }
+    void dropQueued() { lineQueue_ = LineQueue(); }
     // Where the refined mode is read, at every stroke; not owned, and it must
     // outlive the segmenter. Until set, the specified mode alone.
     void setSwitches(const RecognitionSwitches& switches) { switches_ = &switches; }

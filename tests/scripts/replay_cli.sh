@@ -183,6 +183,34 @@ expect "largest canvas" 0 "orlek-replay: 'big.png': scaled down to 8192 by 8192 
     fail "big.png is not 8192 by 8192"
 [ -z "$(ls -A | grep '^\.')" ] && ok || fail "temporary files left: $(ls -A)"
 
+# ---- refused gestures: told on standard error, the drawing as it was -------------
+# A drawing whose serial counter is at the largest id a document holds: a
+# stroke on it is refused, and what is saved opens again.
+sed 's/"serialCounter": [0-9]*/"serialCounter": 1073741824/' half.orlek.json >full.orlek.json
+run /dev/null --open full.orlek.json --json full-after.orlek.json rest.orlek
+expect "stroke at the last serial id" 0 \
+    "orlek-replay: rest.orlek: line 6: The drawing has used up its serial ids (1073741824)"
+run /dev/null --open full-after.orlek.json --json full-again.orlek.json /dev/null
+expect "what was saved at the last serial id opens" 0 ""
+grep -q '"serialCounter": 1073741824' full-after.orlek.json && ok ||
+    fail "the saved drawing's serial counter moved"
+# A stroke over far more pixels than one may have: refused whole, the run
+# goes on and the trace of the stroke after it is that of a fresh drawing.
+{
+    echo 'press L 0 0'
+    for i in $(seq 1 400); do echo "motion $(((i % 2) * 799)) $((i % 599))"; done
+    echo 'release L 400 300'
+    cat "$DATA/l_figure.orlek"
+} >long.orlek
+run /dev/null --json long.orlek.json long.orlek
+expect "too long a stroke" 0 "orlek-replay: long.orlek: line 402: Stroke not kept: it is longer than 200000 pixels"
+[[ $err == *"line 252: Stroke too long"* ]] && ok || fail "the stroke was not announced while drawn"
+[[ $out != *orlek-replay* ]] && ok || fail "a notice went to standard output"
+run /dev/null --json l-only.orlek.json "$DATA/l_figure.orlek"
+l_trace=$out
+run /dev/null long.orlek
+[ "${out: -${#l_trace}}" = "$l_trace" ] && ok || fail "the refused stroke changed what came after it"
+
 # ---- command line ----------------------------------------------------------------
 usage_case() {
     local what=$1 want=$2
