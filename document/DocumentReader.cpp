@@ -729,18 +729,19 @@ class DocumentReader {
             trouble = "expected a string, found " + value.described();
             return;
         }
-        for (ConstraintKind kind :
-             {ConstraintKind::connection, ConstraintKind::parallel, ConstraintKind::equalLength,
-              ConstraintKind::horizontal, ConstraintKind::vertical}) {
-            if (*value.string == constraintKindName(kind)) {
-                constraint_.record.kind = kind;
-                constraintKindKnown_ = true;
-                return;
-            }
+        if (const ConstraintKindRow* row = constraintKindNamed(*value.string)) {
+            constraint_.record.kind = row->kind;
+            constraintKindKnown_ = true;
+            return;
         }
-        trouble = value.json().dump() +
-                  " is not a kind of constraint (expected connection, parallel, equalLength, "
-                  "horizontal or vertical)";
+        // "connection, parallel, ... or vertical", from the table of kinds.
+        std::string expected;
+        const auto kinds = constraintKinds();
+        for (std::size_t i = 0; i < kinds.size(); ++i) {
+            if (i > 0) expected += i + 1 == kinds.size() ? " or " : ", ";
+            expected += kinds[i].name;
+        }
+        trouble = value.json().dump() + " is not a kind of constraint (expected " + expected + ")";
     }
 
     // What the file is comes first: another version may have other members.
