@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "support/AtomicFile.h"
+
 // The file work the journal and the session folder share: names, safe
 // reading of files another program may have replaced, and files that appear
 // whole or not at all.
@@ -32,7 +34,8 @@ int openRegular(const std::filesystem::path& path);
 std::optional<std::string> readDescriptor(int descriptor, std::string& error);
 std::optional<std::string> readRegular(const std::filesystem::path& path, std::string& error);
 
-bool writeAll(int descriptor, std::string_view bytes);
+// writeAll is support/AtomicFile's.
+using orlek::writeAll;
 // A new file's name is durable only once its folder is synced.
 void syncDirectory(const std::filesystem::path& directory);
 // Makes the missing folders of `directory`, 0700 as the XDG base directory

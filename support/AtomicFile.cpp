@@ -204,18 +204,6 @@ mode_t modeFor(const Target& target) {
     return 0666 & ~mask;
 }
 
-bool writeAll(int fd, std::string_view content) {
-    while (!content.empty()) {
-        const ssize_t written = ::write(fd, content.data(), content.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        content.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
 // Short, so that a target name of 255 bytes leaves the temporary name room.
 std::string temporaryName() {
     static constexpr char letters[] =
@@ -271,6 +259,18 @@ bool unchanged(int folder, const Target& target) {
 }
 
 }  // namespace
+
+bool writeAll(int descriptor, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
 
 bool checkWriteTarget(const std::string& path, std::string& error) {
     Target target;

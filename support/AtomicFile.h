@@ -34,6 +34,10 @@ bool checkWriteTarget(const std::string& path, std::string& error);
 bool writeFileAtomically(const std::string& path, std::string_view content, std::string& error,
                          TemporaryFile temporary = TemporaryFile::anonymousWherePossible);
 
+// Writes all the bytes to an open file, going on after a signal or a short
+// write; false with errno set when the system refuses the rest.
+bool writeAll(int descriptor, std::string_view bytes);
+
 // Reads a whole regular file (or one a link leads to) of at most `limit`
 // bytes; false with the reason. Anything else (a FIFO, a device, a folder) is
 // refused without reading from it, so it can neither block nor run forever.
