@@ -89,24 +89,8 @@ int clickCount(void* ptr) {
     return static_cast<const FXEvent*>(ptr)->click_count;
 }
 
+using orlek::commandEvent;
 using orlek::ControllerEvent;
-
-ControllerEvent command(ControllerEvent::Kind kind) {
-    ControllerEvent event;
-    event.kind = kind;
-    return event;
-}
-
-// A canvas event as the toolkit reports it.
-ControllerEvent pointerEvent(ControllerEvent::Kind kind, bool left, void* ptr) {
-    ControllerEvent event = command(kind);
-    event.button = left ? ControllerEvent::Button::left : ControllerEvent::Button::right;
-    event.point = canvasPoint(ptr);
-    // Counts above 3 are plain presses to the controller, as 1 and 3 are.
-    const int count = kind == ControllerEvent::Kind::press ? clickCount(ptr) : 1;
-    event.clickCount = static_cast<std::uint8_t>(count == 2 || count == 3 ? count : 1);
-    return event;
-}
 
 // The toolkit drops the pointer grab at every release, also while another
 // button is still held; the gesture's own release would then go to whatever
@@ -278,19 +262,19 @@ long OrlekWindow::onCanvasPaint(FXObject*, FXSelector, void* ptr) {
 }
 
 long OrlekWindow::onCanvasLeftPress(FXObject*, FXSelector, void* ptr) {
-    deliver(pointerEvent(ControllerEvent::Kind::press, true, ptr));
+    deliver(orlek::pressEvent(true, canvasPoint(ptr), clickCount(ptr)));
     return 1;
 }
 
 long OrlekWindow::onCanvasLeftRelease(FXObject*, FXSelector, void* ptr) {
     keepGrabWhileHeld(canvas, ptr);
-    deliver(pointerEvent(ControllerEvent::Kind::release, true, ptr));
+    deliver(orlek::releaseEvent(true, canvasPoint(ptr)));
     commitJournal();
     return 1;
 }
 
 long OrlekWindow::onCanvasRightPress(FXObject*, FXSelector, void* ptr) {
-    deliver(pointerEvent(ControllerEvent::Kind::press, false, ptr));
+    deliver(orlek::pressEvent(false, canvasPoint(ptr), clickCount(ptr)));
     // A double click deletes at once: a gesture of its own.
     if (clickCount(ptr) == 2) commitJournal();
     return 1;
@@ -298,7 +282,7 @@ long OrlekWindow::onCanvasRightPress(FXObject*, FXSelector, void* ptr) {
 
 long OrlekWindow::onCanvasRightRelease(FXObject*, FXSelector, void* ptr) {
     keepGrabWhileHeld(canvas, ptr);
-    deliver(pointerEvent(ControllerEvent::Kind::release, false, ptr));
+    deliver(orlek::releaseEvent(false, canvasPoint(ptr)));
     commitJournal();
     return 1;
 }
@@ -309,26 +293,26 @@ long OrlekWindow::onCanvasMiddleRelease(FXObject*, FXSelector, void* ptr) {
 }
 
 long OrlekWindow::onCanvasMotion(FXObject*, FXSelector, void* ptr) {
-    deliver(pointerEvent(ControllerEvent::Kind::motion, true, ptr));
+    deliver(orlek::motionEvent(canvasPoint(ptr)));
     // A stroke grown past its limit says so while it is drawn.
     if (const std::string notice = controller->takeNotice(); !notice.empty()) tell(notice);
     return 1;
 }
 
 long OrlekWindow::onCmdClear(FXObject*, FXSelector, void*) {
-    deliver(command(ControllerEvent::Kind::clear));
+    deliver(commandEvent(ControllerEvent::Kind::clear));
     commitJournal();
     return 1;
 }
 
 long OrlekWindow::onCmdShowConstraints(FXObject*, FXSelector, void*) {
-    deliver(command(ControllerEvent::Kind::show));
+    deliver(commandEvent(ControllerEvent::Kind::show));
     commitJournal();
     return 1;
 }
 
 long OrlekWindow::onCmdHideConstraints(FXObject*, FXSelector, void*) {
-    deliver(command(ControllerEvent::Kind::hide));
+    deliver(commandEvent(ControllerEvent::Kind::hide));
     commitJournal();
     return 1;
 }
@@ -339,7 +323,7 @@ long OrlekWindow::onCmdSetColor(FXObject* sender, FXSelector, void*) {
     const orlek::LineColor pen(static_cast<std::uint8_t>(FXREDVAL(color)),
                                static_cast<std::uint8_t>(FXGREENVAL(color)),
                                static_cast<std::uint8_t>(FXBLUEVAL(color)));
-    ControllerEvent event = command(ControllerEvent::Kind::setColor);
+    ControllerEvent event = commandEvent(ControllerEvent::Kind::setColor);
     event.color = pen;
     deliver(event);
     commitJournal();
@@ -351,7 +335,7 @@ long OrlekWindow::onCmdSetWidth(FXObject* sender, FXSelector, void*) {
         widthButtons[i]->setBackColor(getApp()->getBaseColor());
         if (widthButtons[i] == sender) {
             widthButtons[i]->setBackColor(widthHighlight);
-            ControllerEvent event = command(ControllerEvent::Kind::setWidth);
+            ControllerEvent event = commandEvent(ControllerEvent::Kind::setWidth);
             event.width = static_cast<std::uint8_t>(orlek::minPenWidth + i);
             deliver(event);
             commitJournal();
@@ -365,7 +349,7 @@ long OrlekWindow::onCmdLineText(FXObject*, FXSelector, void*) {
     // The key or a stale click may come without a line to label.
     if (!editing.hasLine()) return 1;
     if (auto text = askLineText(getApp(), editing.initialText())) {
-        ControllerEvent event = command(ControllerEvent::Kind::text);
+        ControllerEvent event = commandEvent(ControllerEvent::Kind::text);
         event.text = std::move(*text);
         deliver(event);
         commitJournal();
@@ -394,14 +378,14 @@ void OrlekWindow::journalTunerState() {
 }
 
 long OrlekWindow::onCmdUndo(FXObject*, FXSelector, void*) {
-    deliver(command(ControllerEvent::Kind::undo));
+    deliver(commandEvent(ControllerEvent::Kind::undo));
     showPenState();
     commitJournal();
     return 1;
 }
 
 long OrlekWindow::onCmdRedo(FXObject*, FXSelector, void*) {
-    deliver(command(ControllerEvent::Kind::redo));
+    deliver(commandEvent(ControllerEvent::Kind::redo));
     showPenState();
     commitJournal();
     return 1;
