@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,20 +15,26 @@ namespace orlek {
 enum class PictureFormat { png, pdf, svg };
 
 // The picture formats, one row each, in the order the export dialog lists
-// them: the extension a file name asks for it by, the dialog's pattern and
-// the replay tool's option.
+// them: the extension a file name asks for it by, the dialog's pattern, and
+// the replay tool's option with its help. A new format is a row here and its
+// writer in renderPicture.
 struct PictureFormatRow {
     PictureFormat format;
     std::string_view extension;
     std::string_view pattern;
     std::string_view option;
+    std::string_view optionHelp;
 };
 
 inline constexpr PictureFormatRow pictureFormats[] = {
-    {PictureFormat::png, ".png", "PNG pictures (*.png)", "--png"},
-    {PictureFormat::pdf, ".pdf", "PDF documents (*.pdf)", "--pdf"},
-    {PictureFormat::svg, ".svg", "SVG pictures (*.svg)", "--svg"},
+    {PictureFormat::png, ".png", "PNG pictures (*.png)", "--png",
+     "write a picture of the final drawing as PNG"},
+    {PictureFormat::pdf, ".pdf", "PDF documents (*.pdf)", "--pdf",
+     "write a picture of the final drawing as PDF"},
+    {PictureFormat::svg, ".svg", "SVG pictures (*.svg)", "--svg",
+     "write the final canvas as SVG, as a full repaint shows it"},
 };
+inline constexpr std::size_t pictureFormatCount = std::size(pictureFormats);
 
 // The format a file name asks for by its extension (.png, .pdf, .svg, in
 // any case), or nothing.

@@ -16,18 +16,26 @@ namespace orlek {
 namespace {
 
 constexpr const char* programName = "orlek-replay";
-constexpr const char* usage =
-    "usage: orlek-replay [--open FILE] [--svg FILE] [--png FILE] [--pdf FILE] [--json FILE] "
-    "[SCRIPT]\n"
-    "Plays a recorded gesture script (standard input when SCRIPT is absent or -)\n"
-    "through the sketch controller, prints its trace lines and writes the drawing.\n"
-    "  --open FILE  start from a saved drawing (.orlek.json) instead of an empty one\n"
-    "  --svg FILE   write the final canvas as SVG, as a full repaint shows it\n"
-    "  --png FILE   write a picture of the final drawing as PNG\n"
-    "  --pdf FILE   write a picture of the final drawing as PDF\n"
-    "  --json FILE  save the final drawing as a document (.orlek.json)\n"
-    "  --help       show this text\n"
-    "  --version    print the version\n";
+// The help text, with an option for each picture format.
+std::string usage() {
+    std::string text = "usage: orlek-replay [--open FILE]";
+    for (const PictureFormatRow& row : pictureFormats) {
+        text.append(" [").append(row.option).append(" FILE]");
+    }
+    text.append(
+        " [--json FILE] [SCRIPT]\n"
+        "Plays a recorded gesture script (standard input when SCRIPT is absent or -)\n"
+        "through the sketch controller, prints its trace lines and writes the drawing.\n"
+        "  --open FILE  start from a saved drawing (.orlek.json) instead of an empty one\n");
+    for (const PictureFormatRow& row : pictureFormats) {
+        text.append("  ").append(row.option).append(" FILE   ").append(row.optionHelp).append("\n");
+    }
+    text.append(
+        "  --json FILE  save the final drawing as a document (.orlek.json)\n"
+        "  --help       show this text\n"
+        "  --version    print the version\n");
+    return text;
+}
 
 // Trace lines for standard output without a flush after each: the same
 // bytes as the program prints, without a system call per line.
@@ -73,9 +81,15 @@ bool writePicture(const std::optional<std::string>& path, ReplaySession& session
     std::string bytes;
     std::string error;
     PictureSize size;
-    // The target is checked before the drawing is painted, which may take a while.
-    if (checkWriteTarget(*path, error) && session.picture(format, bytes, error, &size) &&
-        writeFileAtomically(*path, bytes, error)) {
+    // The target is checked before the drawing is painted, which may take a
+    // while. The SVG shows the canvas as a full repaint does, grab squares
+    // included, as it always has; the other formats as a picture does.
+    const auto paint = [&] {
+        if (format != PictureFormat::svg) return session.picture(format, bytes, error, &size);
+        bytes = session.svg();
+        return true;
+    };
+    if (checkWriteTarget(*path, error) && paint() && writeFileAtomically(*path, bytes, error)) {
         if (const std::string notice = scaledNotice(size); !notice.empty()) {
             std::fprintf(stderr, "%s: '%s': %s\n", programName, path->c_str(), notice.c_str());
         }
@@ -105,9 +119,9 @@ OptionsResult parseReplayOptions(const std::vector<std::string_view>& args) {
         std::optional<std::string>* target = nullptr;
         if (!optionsEnded) {
             if (arg == "--open") target = &options.openPath;
-            if (arg == "--svg") target = &options.svgPath;
-            if (arg == "--png") target = &options.pngPath;
-            if (arg == "--pdf") target = &options.pdfPath;
+            for (std::size_t f = 0; f < pictureFormatCount; ++f) {
+                if (arg == pictureFormats[f].option) target = &options.picturePaths[f];
+            }
             if (arg == "--json") target = &options.jsonPath;
         }
         if (target != nullptr) {
@@ -145,12 +159,12 @@ int runReplayTool(int argc, const char* const* argv) {
     const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     const OptionsResult parsed = parseReplayOptions(args);
     if (!parsed.error.empty()) {
-        std::fprintf(stderr, "%s: %s\n%s", programName, parsed.error.c_str(), usage);
+        std::fprintf(stderr, "%s: %s\n%s", programName, parsed.error.c_str(), usage().c_str());
         return exitBadInput;
     }
     const ReplayOptions& options = parsed.options;
     if (options.help) {
-        std::fputs(usage, stdout);
+        std::fputs(usage().c_str(), stdout);
         return exitOk;
     }
     if (options.version) {
@@ -210,9 +224,11 @@ int runReplayTool(int argc, const char* const* argv) {
         return exitOutputFailed;
     }
 
-    if (options.svgPath && !writeOutput(options.svgPath, session.svg())) return exitOutputFailed;
-    if (!writePicture(options.pngPath, session, PictureFormat::png)) return exitOutputFailed;
-    if (!writePicture(options.pdfPath, session, PictureFormat::pdf)) return exitOutputFailed;
+    for (std::size_t f = 0; f < pictureFormatCount; ++f) {
+        if (!writePicture(options.picturePaths[f], session, pictureFormats[f].format)) {
+            return exitOutputFailed;
+        }
+    }
     if (!writeOutput(options.jsonPath, session.json())) return exitOutputFailed;
     return exitOk;
 }

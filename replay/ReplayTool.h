@@ -1,19 +1,22 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "picture/Picture.h"
+
 namespace orlek {
 
-// orlek-replay [--open FILE] [--svg FILE] [--png FILE] [--pdf FILE] [--json FILE] [SCRIPT]
+// orlek-replay [--open FILE] [--png FILE] [--pdf FILE] [--svg FILE] [--json FILE] [SCRIPT]:
+// a picture option for each row of pictureFormats.
 struct ReplayOptions {
     std::string scriptPath = "-";  // "-": standard input
     std::optional<std::string> openPath;
-    std::optional<std::string> svgPath;
-    std::optional<std::string> pngPath;
-    std::optional<std::string> pdfPath;
+    // One for each row of pictureFormats, in its order.
+    std::array<std::optional<std::string>, pictureFormatCount> picturePaths;
     std::optional<std::string> jsonPath;
     bool help = false;
     bool version = false;

@@ -217,7 +217,7 @@ usage_case() {
     shift 2
     run /dev/null "$@"
     expect "$what" 2 "$want"
-    [[ $err == *"usage: orlek-replay [--open FILE] [--svg FILE] [--png FILE] [--pdf FILE] [--json FILE] [SCRIPT]"* ]] && ok ||
+    [[ $err == *"usage: orlek-replay [--open FILE] [--png FILE] [--pdf FILE] [--svg FILE] [--json FILE] [SCRIPT]"* ]] && ok ||
         fail "$what: no usage text"
 }
 usage_case "unknown option" "unknown option '--gif'" --gif x.gif
