@@ -8,13 +8,10 @@ using namespace FX;
 
 // clang-format off
 FXDEFMAP(TunerWindow) TunerWindowMap[] = {
-    FXMAPFUNC(SEL_CHANGED, TunerWindow::ID_CONNECTION, TunerWindow::onConnectionPreview),
     FXMAPFUNC(SEL_UPDATE, TunerWindow::ID_CONNECTION_CANVAS, TunerWindow::onConnectionPreview),
-    FXMAPFUNC(SEL_CHANGED, TunerWindow::ID_ANGLE, TunerWindow::onAnglePreview),
     FXMAPFUNC(SEL_UPDATE, TunerWindow::ID_ANGLE_CANVAS, TunerWindow::onAnglePreview),
     FXMAPFUNC(SEL_UPDATE, TunerWindow::ID_PREVIEW_CANVAS, TunerWindow::onPreviewUpdate),
-    FXMAPFUNC(SEL_CHANGED, TunerWindow::ID_SPLIT, TunerWindow::onPreviewSegment),
-    FXMAPFUNC(SEL_CHANGED, TunerWindow::ID_MERGE, TunerWindow::onPreviewSegment),
+    FXMAPFUNCS(SEL_CHANGED, TunerWindow::ID_SLIDER_FIRST, TunerWindow::ID_SLIDER_LAST, TunerWindow::onSliderChanged),
     FXMAPFUNC(SEL_LEFTBUTTONPRESS, TunerWindow::ID_PREVIEW_CANVAS, TunerWindow::onPreviewPress),
     FXMAPFUNC(SEL_LEFTBUTTONRELEASE, TunerWindow::ID_PREVIEW_CANVAS, TunerWindow::onPreviewSegment),
     FXMAPFUNC(SEL_MOTION, TunerWindow::ID_PREVIEW_CANVAS, TunerWindow::onPreviewMotion),
@@ -72,11 +69,17 @@ FXVerticalFrame* addSwitchSection(FXShutter* shutter, const FXString& title,
     return column;
 }
 
-// A slider over the range its row of tunerSettings gives.
-void addSlider(FXComposite* parent, FXDataTarget& target, const orlek::TunerSetting& setting) {
-    auto* slider = new FXSlider(parent, &target, FXDataTarget::ID_VALUE,
-                                SLIDER_INSIDE_BAR | LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0);
-    slider->setRange(setting.lowest, setting.highest);
+// The sliders of a section, in the table's order, each over the range its
+// row gives.
+void addSliders(FXComposite* parent, orlek::TunerSection section,
+                const std::vector<std::unique_ptr<FXDataTarget>>& targets) {
+    for (std::size_t i = 0; i < std::size(orlek::tunerSettings); ++i) {
+        const orlek::TunerSetting& setting = orlek::tunerSettings[i];
+        if (setting.section != section) continue;
+        auto* slider = new FXSlider(parent, targets[i].get(), FXDataTarget::ID_VALUE,
+                                    SLIDER_INSIDE_BAR | LAYOUT_FILL_X, 0, 0, 0, 0, 0, 0, 0, 0);
+        slider->setRange(setting.lowest, setting.highest);
+    }
 }
 
 }  // namespace
@@ -88,11 +91,12 @@ TunerWindow::TunerWindow(FXWindow* ownerWindow, orlek::RecognizerParameters& sha
                   500, 5, 5, 5, 5, 0, 0),
       parameters(&sharedParameters),
       switches(sharedSwitches),
-      connectionTarget(sharedParameters.connectionTolerance, this, ID_CONNECTION),
-      angleTarget(sharedParameters.angleTolerance, this, ID_ANGLE),
-      preview(std::make_unique<orlek::TunerPreview>(sharedSegmenter)),
-      splitTarget(sharedParameters.splitTolerance, this, ID_SPLIT),
-      mergeTarget(sharedParameters.mergeTolerance, this, ID_MERGE) {
+      preview(std::make_unique<orlek::TunerPreview>(sharedSegmenter)) {
+    for (std::size_t i = 0; i < std::size(orlek::tunerSettings); ++i) {
+        sliderTargets.push_back(
+            std::make_unique<FXDataTarget>(sharedParameters.*(orlek::tunerSettings[i].field), this,
+                                           ID_SLIDER_FIRST + static_cast<FXSelector>(i)));
+    }
     auto* outer =
         new FXVerticalFrame(this, LAYOUT_FILL_X | LAYOUT_FILL_Y, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
     auto* shutter = new FXShutter(outer, nullptr, 0, FRAME_SUNKEN | LAYOUT_FILL_X | LAYOUT_FILL_Y,
@@ -101,24 +105,17 @@ TunerWindow::TunerWindow(FXWindow* ownerWindow, orlek::RecognizerParameters& sha
     auto* connection =
         addSection(shutter, "Connection", pictureBox, pictureBoxWidth, pictureBoxHeight,
                    "Kaj je zate se stik crt?", this, ID_CONNECTION_CANVAS, connectionCanvas);
-    addSlider(connection, connectionTarget,
-              orlek::tunerSettingFor(&orlek::RecognizerParameters::connectionTolerance));
+    addSliders(connection, orlek::TunerSection::connection, sliderTargets);
 
     auto* angle =
         addSection(shutter, "Angle", pictureBox, pictureBoxWidth, pictureBoxHeight,
                    "Kaj je zate se navpicna/vodoravna crta?", this, ID_ANGLE_CANVAS, angleCanvas);
-    addSlider(angle, angleTarget,
-              orlek::tunerSettingFor(&orlek::RecognizerParameters::angleTolerance));
+    addSliders(angle, orlek::TunerSection::angle, sliderTargets);
 
     auto* recognizer =
         addSection(shutter, "Recognizer", previewBox, 0, 0, "Set the recognizer parameters.", this,
                    ID_PREVIEW_CANVAS, previewCanvas);
-    // The split slider reaches 0; the segmenter accepts a piece that lies
-    // wholly on its chord, so every stroke is still cut at that setting.
-    addSlider(recognizer, splitTarget,
-              orlek::tunerSettingFor(&orlek::RecognizerParameters::splitTolerance));
-    addSlider(recognizer, mergeTarget,
-              orlek::tunerSettingFor(&orlek::RecognizerParameters::mergeTolerance));
+    addSliders(recognizer, orlek::TunerSection::recognizer, sliderTargets);
 
     if (switches == nullptr) {
         ownSwitches = std::make_unique<orlek::RecognitionSwitches>();
@@ -184,6 +181,20 @@ long TunerWindow::onPreviewSegment(FXObject*, FXSelector, void*) {
     FXDCWindow dc(previewCanvas);
     FoxPainter painter(dc);
     preview->segment(painter, previewCanvas->getWidth(), previewCanvas->getHeight());
+    return 1;
+}
+
+// A slider moved: its section's picture shows the new value.
+long TunerWindow::onSliderChanged(FXObject* sender, FXSelector selector, void* ptr) {
+    const auto index = static_cast<std::size_t>(FXSELID(selector) - ID_SLIDER_FIRST);
+    switch (orlek::tunerSettings[index].section) {
+        case orlek::TunerSection::connection:
+            return onConnectionPreview(sender, selector, ptr);
+        case orlek::TunerSection::angle:
+            return onAnglePreview(sender, selector, ptr);
+        case orlek::TunerSection::recognizer:
+            return onPreviewSegment(sender, selector, ptr);
+    }
     return 1;
 }
 

@@ -4,10 +4,12 @@
 
 #include <iterator>
 #include <memory>
+#include <vector>
 
 #include "stroke/RecognitionSwitches.h"
 #include "stroke/RecognizerParameters.h"
 #include "stroke/StrokeSegmenter.h"
+#include "stroke/TunerSettings.h"
 #include "tuning/TunerPreview.h"
 
 // The modal tuner dialog: sliders bound to four of the shared tolerances,
@@ -29,13 +31,12 @@ class TunerWindow : public FX::FXDialogBox {
     ~TunerWindow() override;
 
     enum {
-        ID_CONNECTION = FX::FXDialogBox::ID_LAST,
-        ID_CONNECTION_CANVAS,
-        ID_ANGLE,
+        ID_CONNECTION_CANVAS = FX::FXDialogBox::ID_LAST,
         ID_ANGLE_CANVAS,
         ID_PREVIEW_CANVAS,
-        ID_SPLIT,
-        ID_MERGE,
+        // One slider per row of tunerSettings, in its order.
+        ID_SLIDER_FIRST,
+        ID_SLIDER_LAST = ID_SLIDER_FIRST + std::size(orlek::tunerSettings) - 1,
         // One check button per row of switchSettings, in its order.
         ID_SWITCH_FIRST,
         ID_SWITCH_LAST = ID_SWITCH_FIRST + std::size(orlek::switchSettings) - 1,
@@ -48,6 +49,7 @@ class TunerWindow : public FX::FXDialogBox {
     long onPreviewPress(FX::FXObject*, FX::FXSelector, void*);
     long onPreviewMotion(FX::FXObject*, FX::FXSelector, void*);
     long onPreviewSegment(FX::FXObject*, FX::FXSelector, void*);
+    long onSliderChanged(FX::FXObject*, FX::FXSelector, void*);
     long onCmdSwitch(FX::FXObject*, FX::FXSelector, void*);
     long onUpdSwitch(FX::FXObject*, FX::FXSelector, void*);
 
@@ -64,13 +66,11 @@ class TunerWindow : public FX::FXDialogBox {
 
     // Widgets belong to the dialog's widget tree.
     FX::FXCanvas* connectionCanvas = nullptr;
-    FX::FXDataTarget connectionTarget;
     FX::FXCanvas* angleCanvas = nullptr;
-    FX::FXDataTarget angleTarget;
     FX::FXCanvas* previewCanvas = nullptr;
     // The scratch canvas's stroke, cut with the shared segmenter; absent only
     // in the toolkit's default-constructed instance.
     std::unique_ptr<orlek::TunerPreview> preview;
-    FX::FXDataTarget splitTarget;
-    FX::FXDataTarget mergeTarget;
+    // What each slider reads and writes, one per row of tunerSettings.
+    std::vector<std::unique_ptr<FX::FXDataTarget>> sliderTargets;
 };

@@ -9,6 +9,7 @@
 #include "geometry/ConnectionConstraint.h"
 #include "graphics/CoordinateRange.h"
 #include "scene/LineAdjustments.h"
+#include "scene/RelationRules.h"
 #include "scene/Scene.h"
 #include "support/Trace.h"
 #include "support/TraceTexts.h"
@@ -76,57 +77,54 @@ void Scene::beautify(Line* line) {
     };
 
     // Straightening: a line listed twice is dealt with once.
-    const auto straighten = [&](ConstraintKind kind, std::string_view announce,
-                                void (*move)(Line&)) {
-        for (Constraint* c : pass(kind)) {
+    for (const RelationRule* rule : rulesToEnforce(Enforcement::straighten)) {
+        for (Constraint* c : pass(rule->kind)) {
             if (c->applied != 0) continue;
             c->setApplied(1);
-            trace() << announce;
-            move(*line);
+            trace() << rule->announce;
+            rule->straighten(*line);
         }
-    };
-    straighten(ConstraintKind::horizontal, traceText::makingHorizontal, makeHorizontal);
-    straighten(ConstraintKind::vertical, traceText::makingVertical, makeVertical);
-
-    const OlderJoints joints(line);
-    for (Constraint* c : pass(ConstraintKind::connection)) {
-        Line* other = c->otherLine(line);
-        if (c->applied != 0 || other == nullptr || other->serialId() >= line->serialId()) {
-            continue;
-        }
-        trace() << traceText::fixingJoint << c->connectionType();
-        trace() << traceText::jointWith << other->serialId();
-        const std::int32_t end = c->endpointOf(line);
-        const JointState otherEnd = joints.state(end == 1 ? 2 : 1);
-        // A fast other end must stay: then only this joint's endpoint moves.
-        connectLines(*other, *line, c->connectionType(), otherEnd == JointState::fixed ? end : 0);
-        c->setApplied(1);
     }
 
-    // No connection changes below, so the joint states hold for both passes.
+    const OlderJoints joints(line);
+    for (const RelationRule* rule : rulesToEnforce(Enforcement::join)) {
+        for (Constraint* c : pass(rule->kind)) {
+            Line* other = c->otherLine(line);
+            if (c->applied != 0 || other == nullptr || other->serialId() >= line->serialId()) {
+                continue;
+            }
+            trace() << traceText::fixingJoint << c->connectionType();
+            trace() << traceText::jointWith << other->serialId();
+            const std::int32_t end = c->endpointOf(line);
+            const JointState otherEnd = joints.state(end == 1 ? 2 : 1);
+            // A fast other end must stay: then only this joint's endpoint moves.
+            connectLines(*other, *line, c->connectionType(),
+                         otherEnd == JointState::fixed ? end : 0);
+            c->setApplied(1);
+        }
+    }
+
+    // No connection changes below, so the joint states hold for every fit.
     const std::optional<AdjustMode> mode = adjustModeFor(joints.state(1), joints.state(2));
     // Length, then direction, towards each older line; with both ends held
     // fast nothing may move, and the constraint is given up on (saying so
-    // when giveUp is not empty).
-    const auto fit = [&](ConstraintKind kind, std::string_view giveUp,
-                         void (*adjust)(const Line&, Line&, AdjustMode)) {
-        for (Constraint* c : pass(kind)) {
+    // when the rule has words for it).
+    for (const RelationRule* rule : rulesToEnforce(Enforcement::fit)) {
+        for (Constraint* c : pass(rule->kind)) {
             const Line* other = c->otherLine(line);
             if (c->applied != 0 || c->invalid == 1 || other == nullptr ||
                 other->serialId() >= line->serialId()) {
                 continue;
             }
             if (mode) {
-                adjust(*other, *line, *mode);
+                rule->fit(*other, *line, *mode);
             } else {
-                if (!giveUp.empty()) trace() << giveUp;
+                if (!rule->announce.empty()) trace() << rule->announce;
                 markInvalid(c);
             }
             c->setApplied(1);
         }
-    };
-    fit(ConstraintKind::equalLength, traceText::lengthGivenUp, equalizeLength);
-    fit(ConstraintKind::parallel, {}, alignParallel);
+    }
     for (auto& bucket : byKind_) bucket.clear();
 }
 

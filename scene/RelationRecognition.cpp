@@ -8,10 +8,7 @@
 #include <vector>
 
 #include "geometry/ConnectionConstraint.h"
-#include "geometry/EqualLengthConstraint.h"
-#include "geometry/HorizontalConstraint.h"
-#include "geometry/ParallelConstraint.h"
-#include "geometry/VerticalConstraint.h"
+#include "scene/RelationRules.h"
 #include "scene/Relations.h"
 #include "scene/Scene.h"
 #include "scene/StrokeContacts.h"
@@ -44,26 +41,20 @@ bool endsWithinBox(const Line& lineA, const Line& lineB, double tolerance) {
     return false;
 }
 
-// How far apart two lengths may be for a parallel or an equal length.
-double lengthReach(const RecognitionSwitches& kinds) {
-    return std::max(kinds.parallels ? parallelTolerance : 0.0,
-                    kinds.lengths ? equalLengthTolerance : 0.0);
-}
-
 // The lines of the drawing that recognizeAgainst does not pass over for the
 // fresh line (and a few more), looked up by length and by place instead of
 // walking the drawing, in drawing order.
-std::vector<Line*> linesThatMayRelate(const Drawing& drawing, const RecognitionSwitches& kinds,
+std::vector<Line*> linesThatMayRelate(const Drawing& drawing, const RelationReach& reach,
                                       const Line& fresh) {
     std::vector<Line*> found;
-    if (const double reach = lengthReach(kinds); reach > 0.0) {
+    if (reach.lengths > 0.0) {
         const double length = fresh.length();
         // A pixel to spare around the tolerance for the rounding of the
         // difference; the pass-over test decides.
-        found = drawing.linesOfLength(length - reach - 1.0, length + reach + 1.0);
+        found = drawing.linesOfLength(length - reach.lengths - 1.0, length + reach.lengths + 1.0);
     }
-    if (kinds.joints) {
-        const auto r = static_cast<std::int64_t>(std::ceil(jointTolerance));
+    if (reach.ends > 0.0) {
+        const auto r = static_cast<std::int64_t>(std::ceil(reach.ends));
         for (const Point end : {fresh.p1(), fresh.p2()}) {
             const std::vector<Line*> near =
                 drawing.linesIn({end.x - r, end.y - r, end.x + r, end.y + r});
@@ -82,7 +73,7 @@ template <class Lines>
 void Scene::recognizeRelations(const Lines& existing, const std::vector<Line*>& fresh) {
     if constexpr (std::is_same_v<Lines, DrawingList<Line>>) {
         if (fresh.size() == 1 && &existing == &drawing_.lines()) {
-            recognizeAgainst(linesThatMayRelate(drawing_, *switches_, *fresh.front()),
+            recognizeAgainst(linesThatMayRelate(drawing_, reachOf(*switches_), *fresh.front()),
                              fresh.front());
             return;
         }
@@ -95,13 +86,21 @@ void Scene::recognizeRelations(const Lines& existing, const std::vector<Line*>& 
 }
 
 void Scene::registerStraightness(Line* line, bool announce) {
-    if (!switches_->axes) return;
-    if (isNearlyHorizontal(*line, straightTolerance)) {
-        if (announce) trace() << traceText::horizontal;
-        registerConstraint(std::make_unique<HorizontalConstraint>(line));
-    } else if (isNearlyVertical(*line, straightTolerance)) {
-        if (announce) trace() << traceText::vertical;
-        registerConstraint(std::make_unique<VerticalConstraint>(line));
+    for (const RelationRule& rule : relationRules()) {
+        if (rule.findOne == nullptr || !(switches_->*rule.enabled)) continue;
+        if (std::unique_ptr<Constraint> found = rule.findOne(*line, announce)) {
+            registerConstraint(std::move(found));
+            return;
+        }
+    }
+}
+
+void Scene::relate(Line* older, Line* fresh, const PairSeen& seen) {
+    for (const RelationRule& rule : relationRules()) {
+        if (rule.findPair == nullptr || !(switches_->*rule.enabled)) continue;
+        if (std::unique_ptr<Constraint> found = rule.findPair(*older, *fresh, seen, drawing_)) {
+            registerConstraint(std::move(found));
+        }
     }
 }
 
@@ -111,31 +110,19 @@ void Scene::recognizeAgainst(const Lines& existing, Line* fresh) {
     registerStraightness(fresh, true);
     // Only the step above can give the fresh line a vertical constraint, so
     // one look serves the whole loop, however many constraints it gains.
-    const bool vertical = hasConstraintOfKind(*fresh, ConstraintKind::vertical);
-    const RecognitionSwitches& kinds = *switches_;
+    const PairSeen seen{.withinStroke = false,
+                        .freshVertical = hasConstraintOfKind(*fresh, ConstraintKind::vertical)};
     // Every relation needs ends that meet or lengths within a tolerance of
     // each other: a pair with neither is passed over before its angles and
-    // lengths are worked out, with the same outcome as the tests below.
+    // lengths are worked out, with the same outcome as the tests.
     const double freshLength = fresh->length();
-    const double reach = lengthReach(kinds);
+    const RelationReach reach = reachOf(*switches_);
     for (Line* older : existing) {
-        if (!(std::fabs(older->length() - freshLength) < reach) &&
-            !(kinds.joints && endsWithinBox(*older, *fresh, jointTolerance))) {
+        if (!(std::fabs(older->length() - freshLength) < reach.lengths) &&
+            !(reach.ends > 0.0 && endsWithinBox(*older, *fresh, reach.ends))) {
             continue;
         }
-        if (kinds.joints) {
-            if (const std::int32_t type = findConnection(*older, *fresh, jointTolerance)) {
-                registerConstraint(std::make_unique<ConnectionConstraint>(older, fresh, type));
-            }
-        }
-        if (kinds.parallels && looksParallel(*older, *fresh, parallelTolerance, drawing_) &&
-            !vertical) {
-            trace() << traceText::parallel;
-            registerConstraint(std::make_unique<ParallelConstraint>(older, fresh));
-        }
-        if (kinds.lengths && similarLength(*older, *fresh, equalLengthTolerance)) {
-            registerConstraint(std::make_unique<EqualLengthConstraint>(older, fresh));
-        }
+        relate(older, fresh, seen);
     }
 }
 
@@ -160,18 +147,7 @@ template void Scene::recognizeRelations(const std::vector<Line*>&, const std::ve
 template void Scene::recognizeRelations(const DrawingList<Line>&, const std::vector<Line*>&);
 
 void Scene::relatePair(Line* earlier, Line* later) {
-    const RecognitionSwitches& kinds = *switches_;
-    if (kinds.joints) {
-        if (const std::int32_t type = findConnection(*earlier, *later, jointTolerance)) {
-            registerConstraint(std::make_unique<ConnectionConstraint>(earlier, later, type));
-        }
-    }
-    if (kinds.parallels && looksParallel(*earlier, *later, parallelTolerance, drawing_)) {
-        registerConstraint(std::make_unique<ParallelConstraint>(earlier, later));
-    }
-    if (kinds.lengths && similarLength(*earlier, *later, strokeEqualLengthTolerance)) {
-        registerConstraint(std::make_unique<EqualLengthConstraint>(earlier, later));
-    }
+    relate(earlier, later, PairSeen{.withinStroke = true});
 }
 
 std::int32_t findConnection(const Line& lineA, const Line& lineB, double tolerance) {

@@ -2,6 +2,8 @@
 // removing lines, drawing, and the depth-first walks over joined lines.
 #include "scene/Scene.h"
 
+#include "geometry/ConstraintKinds.h"
+
 #include <algorithm>
 #include <string>
 
@@ -16,7 +18,8 @@ const RecognitionSwitches defaultSwitches;
 
 }  // namespace
 
-Scene::Scene(Drawing& drawing) : drawing_(drawing), switches_(&defaultSwitches) {}
+Scene::Scene(Drawing& drawing)
+    : drawing_(drawing), switches_(&defaultSwitches), byKind_(constraintKinds().size()) {}
 
 Constraint* Scene::registerConstraint(std::unique_ptr<Constraint> constraint) {
     if (countingRelations_) {

@@ -11,6 +11,7 @@
 #include "geometry/DrawingList.h"
 #include "geometry/Line.h"
 #include "graphics/Painter.h"
+#include "scene/RelationRules.h"
 #include "stroke/RecognitionSwitches.h"
 
 namespace orlek {
@@ -125,8 +126,10 @@ class Scene {
     template <class Lines>
     void recognizeAgainst(const Lines& existing, Line* fresh);
     void recognizeAmong(const std::vector<Line*>& fresh);
-    // The three pair tests among the lines of one stroke.
+    // The pair tests among the lines of one stroke.
     void relatePair(Line* earlier, Line* later);
+    // Registers what each enabled pair rule finds between the two lines.
+    void relate(Line* older, Line* fresh, const PairSeen& seen);
     void registerStraightness(Line* line, bool announce);
     // Refined mode: the stroke's lines go round a closed figure (the last
     // ends where the first starts); they are joined there when recognition
@@ -187,8 +190,9 @@ class Scene {
     std::vector<WalkFrame> walkStack_;
     std::vector<Constraint*> walkedConstraints_;
     std::vector<Constraint*> purgeCandidates_;
-    // beautify's passes, one list per constraint kind.
-    std::array<std::vector<Constraint*>, 5> byKind_;
+    // beautify's passes, one list per constraint kind, in the order of the
+    // kinds' numbers.
+    std::vector<std::vector<Constraint*>> byKind_;
 };
 
 }  // namespace orlek

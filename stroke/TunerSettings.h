@@ -7,14 +7,21 @@
 
 namespace orlek {
 
+// The tuner's sections that hold sliders, each with the picture a slider's
+// change redraws: the Connection and Angle pictures, the Recognizer's
+// scratch stroke cut again.
+enum class TunerSection { connection, angle, recognizer };
+
 // The tuner's sliders, one row each: the name a script's "tune NAME VALUE"
-// and the journal give it, the range of whole positions the slider offers
-// and the tolerance it sets.
+// and the journal give it, the range of whole positions the slider offers,
+// the tolerance it sets and the section it sits in, in the tuner's order.
+// A new slider is a row here and its field.
 struct TunerSetting {
     std::string_view name;
     int lowest;
     int highest;
     float RecognizerParameters::*field;
+    TunerSection section;
 
     void apply(RecognizerParameters& parameters, int value) const {
         parameters.*field = static_cast<float>(value);
@@ -22,10 +29,12 @@ struct TunerSetting {
 };
 
 inline constexpr TunerSetting tunerSettings[] = {
-    {"connection", 0, 50, &RecognizerParameters::connectionTolerance},
-    {"angle", 0, 50, &RecognizerParameters::angleTolerance},
-    {"split", 0, 10, &RecognizerParameters::splitTolerance},
-    {"merge", 0, 5, &RecognizerParameters::mergeTolerance},
+    {"connection", 0, 50, &RecognizerParameters::connectionTolerance, TunerSection::connection},
+    {"angle", 0, 50, &RecognizerParameters::angleTolerance, TunerSection::angle},
+    // The split slider reaches 0; the segmenter accepts a piece that lies
+    // wholly on its chord, so every stroke is still cut at that setting.
+    {"split", 0, 10, &RecognizerParameters::splitTolerance, TunerSection::recognizer},
+    {"merge", 0, 5, &RecognizerParameters::mergeTolerance, TunerSection::recognizer},
 };
 
 // The place of the row named `name` in the table, as an event's setting
@@ -37,14 +46,6 @@ constexpr std::uint8_t tunerSettingIndex(std::string_view name) {
         ++index;
     }
     return index;
-}
-
-// The row of the slider that sets `field`.
-constexpr const TunerSetting& tunerSettingFor(float RecognizerParameters::*field) {
-    for (const TunerSetting& setting : tunerSettings) {
-        if (setting.field == field) return setting;
-    }
-    return tunerSettings[0];
 }
 
 }  // namespace orlek
