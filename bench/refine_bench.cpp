@@ -27,6 +27,9 @@ struct TableOptions {
     std::uint32_t firstSeed = 1;
     int seeds = 5;
     int strokesPerKindAndSeed = 100;
+    // --pen=real: the noise of real pens (HandNoise::realPen) instead of
+    // the default.
+    bool realPen = false;
 };
 
 struct Tally {
@@ -34,6 +37,7 @@ struct Tally {
     std::array<int, 2> rightCount{};  // specified, refined
     std::array<int, 2> closed{};
     std::array<int, 2> axis{};
+    std::array<int, 2> right{};  // four right angles, for figures meant so
     std::array<int, 2> meant{};
     int unchanged = 0;
 };
@@ -42,7 +46,7 @@ double percent(int part, int whole) {
     return whole == 0 ? 0.0 : 100.0 * part / whole;
 }
 
-void printRow(const char* name, const Tally& t, bool closed, bool axis) {
+void printRow(const char* name, const Tally& t, bool closed, bool axis, bool right) {
     std::printf("%-17s %5d  %6.1f %6.1f", name, t.strokes, percent(t.rightCount[0], t.strokes),
                 percent(t.rightCount[1], t.strokes));
     if (closed) {
@@ -56,6 +60,12 @@ void printRow(const char* name, const Tally& t, bool closed, bool axis) {
     } else {
         std::printf("  %6s %6s", "-", "-");
     }
+    if (right) {
+        std::printf("  %6.1f %6.1f", percent(t.right[0], t.strokes),
+                    percent(t.right[1], t.strokes));
+    } else {
+        std::printf("  %6s %6s", "-", "-");
+    }
     std::printf("  %6.1f %6.1f  %6.1f\n", percent(t.meant[0], t.strokes),
                 percent(t.meant[1], t.strokes), percent(t.unchanged, t.strokes));
 }
@@ -64,7 +74,8 @@ void printQualityTable(const TableOptions& options) {
     const TraceSilencer silence;
     std::array<Tally, drawnKindCount> byKind{};
     for (int s = 0; s < options.seeds; ++s) {
-        HandDrawnGenerator generator(options.firstSeed + static_cast<std::uint32_t>(s));
+        HandDrawnGenerator generator(options.firstSeed + static_cast<std::uint32_t>(s),
+                                     options.realPen ? HandNoise::realPen() : HandNoise{});
         for (int i = 0; i < options.strokesPerKindAndSeed * drawnKindCount; ++i) {
             const DrawnStroke drawn = generator.next();
             Tally& t = byKind[static_cast<std::size_t>(drawn.kind)];
@@ -78,6 +89,9 @@ void printQualityTable(const TableOptions& options) {
                 if (static_cast<int>(o.lines.size()) == drawn.sides) ++t.rightCount[mode];
                 if (o.closedFigure) ++t.closed[mode];
                 if (o.allAxis && static_cast<int>(o.lines.size()) == drawn.sides) ++t.axis[mode];
+                if (o.rightAngles && static_cast<int>(o.lines.size()) == drawn.sides) {
+                    ++t.right[mode];
+                }
                 if (meetsIntent(drawn, o)) ++t.meant[mode];
             }
             if (outcome[0].lines == outcome[1].lines) ++t.unchanged;
@@ -85,23 +99,28 @@ void printQualityTable(const TableOptions& options) {
     }
 
     std::printf(
-        "Generated strokes: seeds %u to %u, %d per kind and seed; shares in %%, "
+        "Generated strokes (%s noise): seeds %u to %u, %d per kind and seed; shares in %%, "
         "specified | refined\n",
-        options.firstSeed, options.firstSeed + static_cast<std::uint32_t>(options.seeds) - 1,
+        options.realPen ? "real pen" : "default", options.firstSeed,
+        options.firstSeed + static_cast<std::uint32_t>(options.seeds) - 1,
         options.strokesPerKindAndSeed);
-    std::printf("%-17s %5s  %13s  %13s  %13s  %13s  %6s\n", "kind", "n", "right count", "closed",
-                "all axis", "count+closed", "same");
+    std::printf("%-17s %5s  %13s  %13s  %13s  %13s  %13s  %6s\n", "kind", "n", "right count",
+                "closed", "all axis", "right angles", "count+closed", "same");
     Tally figures;
     Tally axisFigures;
+    Tally rightFigures;
     Tally open;
     for (int k = 0; k < drawnKindCount; ++k) {
         const auto kind = static_cast<DrawnKind>(k);
         const Tally& t = byKind[static_cast<std::size_t>(k)];
         const bool closed = isClosedKind(kind);
         const bool axis = kind == DrawnKind::square || kind == DrawnKind::rectangle;
-        printRow(std::string(drawnKindName(kind)).c_str(), t, closed, axis);
+        const bool right = axis || kind == DrawnKind::diamond || kind == DrawnKind::tiltedRectangle;
+        printRow(std::string(drawnKindName(kind)).c_str(), t, closed, axis, right);
         Tally& sum = closed ? figures : open;
-        for (Tally* total : {&sum, axis ? &axisFigures : nullptr}) {
+        const bool turned = kind == DrawnKind::diamond || kind == DrawnKind::tiltedRectangle;
+        for (Tally* total :
+             {&sum, axis ? &axisFigures : nullptr, turned ? &rightFigures : nullptr}) {
             if (total == nullptr) continue;
             total->strokes += t.strokes;
             total->unchanged += t.unchanged;
@@ -109,13 +128,15 @@ void printQualityTable(const TableOptions& options) {
                 total->rightCount[mode] += t.rightCount[mode];
                 total->closed[mode] += t.closed[mode];
                 total->axis[mode] += t.axis[mode];
+                total->right[mode] += t.right[mode];
                 total->meant[mode] += t.meant[mode];
             }
         }
     }
-    printRow("closed figures", figures, true, false);
-    printRow("squares+rects", axisFigures, true, true);
-    printRow("open strokes", open, false, false);
+    printRow("closed figures", figures, true, false, false);
+    printRow("squares+rects", axisFigures, true, true, true);
+    printRow("diamonds+tilted", rightFigures, true, false, true);
+    printRow("open strokes", open, false, false, false);
     std::printf(
         "(arcs have no meant count: their right count is 0%% by definition; "
         "'same' = refined lines identical to specified)\n\n");
@@ -180,6 +201,8 @@ int main(int argc, char** argv) {
             options.firstSeed = static_cast<std::uint32_t>(*v);
         } else if (const auto n = value("--seeds=")) {
             options.seeds = static_cast<int>(std::max(1L, *n));
+        } else if (arg == "--pen=real") {
+            options.realPen = true;
         } else if (const auto m = value("--strokes=")) {
             options.strokesPerKindAndSeed = static_cast<int>(std::max(1L, *m));
         } else {

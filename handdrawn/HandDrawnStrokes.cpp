@@ -49,17 +49,37 @@ void appendLine(std::vector<Vec>& path, Vec to) {
     for (int i = 1; i <= steps; ++i) path.push_back(from + (to - from) * (i / double(steps)));
 }
 
-// Goes round `corner` from the side coming in along `in` to the side going
-// out along `out`, on a circle of radius `radius` touching both sides.
-void appendRoundCorner(std::vector<Vec>& path, Vec corner, Vec in, Vec out, double radius) {
+// A side from the path's end to `to`, bowed sideways at its middle by `bow`
+// times its length.
+void appendSide(std::vector<Vec>& path, Vec to, double bow) {
+    const Vec from = path.back();
+    const double length = norm(to - from);
+    if (bow == 0.0 || length == 0.0) {
+        appendLine(path, to);
+        return;
+    }
+    const Vec along = to - from;
+    const Vec normal = Vec{-along.y, along.x} * (1.0 / length);
+    const int steps = std::max(1, static_cast<int>(std::ceil(length / pathStep)));
+    for (int i = 1; i <= steps; ++i) {
+        const double t = i / double(steps);
+        path.push_back(from + along * t + normal * (bow * length * 4.0 * t * (1.0 - t)));
+    }
+}
+
+// Goes round `corner` from the side coming in along `in` (bowed by `bow`) to
+// the side going out along `out`, on a circle of radius `radius` touching
+// both sides.
+void appendRoundCorner(std::vector<Vec>& path, Vec corner, Vec in, Vec out, double radius,
+                       double bow) {
     const double turn = std::acos(std::clamp(in.x * out.x + in.y * out.y, -1.0, 1.0));
     const double tangent = radius * std::tan(turn / 2.0);
     if (radius <= 0.0 || tangent <= 0.0) {
-        appendLine(path, corner);
+        appendSide(path, corner, bow);
         return;
     }
     const Vec enter = corner - in * tangent;
-    appendLine(path, enter);
+    appendSide(path, enter, bow);
     const double side = in.x * out.y - in.y * out.x >= 0.0 ? 1.0 : -1.0;
     const Vec normal = Vec{-in.y, in.x} * side;
     const Vec centre = enter + normal * radius;
@@ -105,13 +125,16 @@ std::string_view drawnKindName(DrawnKind kind) {
             return "line";
         case DrawnKind::arc:
             return "arc";
+        case DrawnKind::tiltedRectangle:
+            return "tilted rectangle";
     }
     return "?";
 }
 
 bool isClosedKind(DrawnKind kind) {
     return kind == DrawnKind::square || kind == DrawnKind::rectangle ||
-           kind == DrawnKind::diamond || kind == DrawnKind::triangle || kind == DrawnKind::polygon;
+           kind == DrawnKind::diamond || kind == DrawnKind::triangle ||
+           kind == DrawnKind::polygon || kind == DrawnKind::tiltedRectangle;
 }
 
 HandDrawnGenerator::HandDrawnGenerator(std::uint32_t seed, HandNoise noise)
@@ -122,6 +145,12 @@ double HandDrawnGenerator::uniform(double low, double high) {
     // may differ between standard libraries.
     const double unitValue = static_cast<double>(random_()) / 4294967296.0;
     return low + (high - low) * unitValue;
+}
+
+double HandDrawnGenerator::sideBow(bool curve) {
+    // Drawn only when bowing is on, so that other noise keeps its strokes.
+    if (curve || noise_.maxBow <= 0.0) return 0.0;
+    return uniform(-noise_.maxBow, noise_.maxBow);
 }
 
 bool HandDrawnGenerator::chance(double p) {
@@ -151,16 +180,28 @@ DrawnStroke HandDrawnGenerator::make(DrawnKind kind) {
             corners = {{-w / 2, -h / 2}, {w / 2, -h / 2}, {w / 2, h / 2}, {-w / 2, h / 2}};
             rotation = radians(uniform(-noise_.maxAxisTilt, noise_.maxAxisTilt));
             stroke.axisMeant = true;
+            stroke.rightAnglesMeant = true;
+            break;
+        }
+        case DrawnKind::tiltedRectangle: {
+            const double w = size;
+            const double h = size * uniform(0.35, 1.0);
+            corners = {{-w / 2, -h / 2}, {w / 2, -h / 2}, {w / 2, h / 2}, {-w / 2, h / 2}};
+            rotation = radians(uniform(15.0, 75.0) + (chance(0.5) ? 90.0 : 0.0));
+            stroke.rightAnglesMeant = true;
             break;
         }
         case DrawnKind::diamond: {
+            // A square on its corner: the hand makes one diagonal a little
+            // shorter than the other.
             const double a = size / 2;
-            const double b = size / 2 * uniform(0.6, 1.0);
+            const double b = size / 2 * uniform(0.9, 1.0);
             corners = {{0, -b}, {a, 0}, {0, b}, {-a, 0}};
             if (chance(0.5)) {
                 for (Vec& c : corners) std::swap(c.x, c.y);
             }
             rotation = radians(uniform(-noise_.maxAxisTilt, noise_.maxAxisTilt));
+            stroke.rightAnglesMeant = true;
             break;
         }
         case DrawnKind::triangle: {
@@ -234,6 +275,18 @@ DrawnStroke HandDrawnGenerator::make(DrawnKind kind) {
         p = p + centre;
         placed.emplace_back(p.x, p.y);
     }
+    if (stroke.closed && noise_.sideTiltChance > 0.0 && chance(noise_.sideTiltChance)) {
+        // One side leans: its far corner goes aside, across the side.
+        const auto k = static_cast<std::size_t>(uniform(0.0, 1.0) * placed.size()) % placed.size();
+        const auto& [ax, ay] = placed[k];
+        auto& [bx, by] = placed[(k + 1) % placed.size()];
+        const Vec side{bx - ax, by - ay};
+        const double lean = radians(uniform(noise_.minSideTilt, noise_.maxSideTilt));
+        const Vec push =
+            unit(Vec{-side.y, side.x}) * (norm(side) * std::tan(lean)) * (chance(0.5) ? 1.0 : -1.0);
+        bx += push.x;
+        by += push.y;
+    }
     if (stroke.closed) {
         std::rotate(placed.begin(),
                     placed.begin() + static_cast<std::ptrdiff_t>(uniform(0.0, 1.0) * placed.size()),
@@ -272,10 +325,10 @@ std::vector<Point> HandDrawnGenerator::drawPath(
         if (turn > 1e-3 && radius * std::tan(turn / 2.0) > room) {
             radius = room / std::tan(turn / 2.0);
         }
-        appendRoundCorner(path, corner, in, out, radius);
+        appendRoundCorner(path, corner, in, out, radius, sideBow(curve));
     }
     if (closed) {
-        appendLine(path, corners.front());
+        appendSide(path, corners.front(), sideBow(curve));
         // The end stops short of the start, or runs on along the first side.
         const double miss = uniform(-noise_.maxGap, noise_.maxOvershoot);
         if (miss < 0.0) {
@@ -284,7 +337,7 @@ std::vector<Point> HandDrawnGenerator::drawPath(
             appendLine(path, corners.front() + unit(corners[1] - corners[0]) * miss);
         }
     } else {
-        appendLine(path, corners.back());
+        appendSide(path, corners.back(), sideBow(curve));
     }
 
     // Hooks where the pen lands and where it lifts, in any direction.

@@ -12,17 +12,18 @@ namespace orlek {
 
 // What a generated stroke was meant to be.
 enum class DrawnKind : std::uint8_t {
-    square,     // closed, four sides meant horizontal and vertical
-    rectangle,  // closed, four sides meant horizontal and vertical
-    diamond,    // closed, four sides, a rhombus standing on a corner
-    triangle,   // closed, three sides, any rotation
-    polygon,    // closed, five or six sides, any rotation
-    ell,        // open, two sides
-    zigzag,     // open, three to five sides
-    line,       // open, one side
-    arc,        // open, a curve the segmenter cuts into a few lines
+    square,           // closed, four sides meant horizontal and vertical
+    rectangle,        // closed, four sides meant horizontal and vertical
+    diamond,          // closed, four sides, a square standing on a corner, four right angles
+    triangle,         // closed, three sides, any rotation
+    polygon,          // closed, five or six sides, any rotation
+    ell,              // open, two sides
+    zigzag,           // open, three to five sides
+    line,             // open, one side
+    arc,              // open, a curve the segmenter cuts into a few lines
+    tiltedRectangle,  // closed, four right angles, turned well off the axes
 };
-inline constexpr int drawnKindCount = 9;
+inline constexpr int drawnKindCount = 10;
 
 std::string_view drawnKindName(DrawnKind kind);
 bool isClosedKind(DrawnKind kind);
@@ -39,6 +40,8 @@ struct DrawnStroke {
     bool closed = false;
     // Every side meant horizontal or vertical.
     bool axisMeant = false;
+    // Every corner meant a right angle.
+    bool rightAnglesMeant = false;
 };
 
 // The noise of a hand, in pixels unless said otherwise. The defaults span
@@ -57,6 +60,29 @@ struct HandNoise {
     double hookChance = 0.5;        // at each end with this chance
     double maxAxisTilt = 4.0;       // degrees: a figure meant upright leans this far
     double vertexWobble = 0.025;    // corners off their place, in figure sizes
+    // One side of a figure, with this chance, leans between these (degrees)
+    // off where it was meant, its far corner pushed aside; the sides of a
+    // figure bow sideways by up to this share of their length.
+    double sideTiltChance = 0.0;
+    double minSideTilt = 0.0;
+    double maxSideTilt = 0.0;
+    double maxBow = 0.0;
+
+    // The noise of real pens on paper-like tablets, as measured on pen-drawn
+    // figures: the figure leans a little, one side in three leans 8 to 18
+    // degrees (the worst side of a figure left askew), sides bow by up to
+    // 4% of their length, and the corners round and wander more.
+    static HandNoise realPen() {
+        HandNoise noise;
+        noise.maxAxisTilt = 6.0;
+        noise.maxCornerRadius = 25.0;
+        noise.vertexWobble = 0.03;
+        noise.sideTiltChance = 0.35;
+        noise.minSideTilt = 8.0;
+        noise.maxSideTilt = 18.0;
+        noise.maxBow = 0.04;
+        return noise;
+    }
 };
 
 // Seeded and deterministic: one seed always gives the same strokes.
@@ -75,6 +101,8 @@ class HandDrawnGenerator {
     // and jitter.
     std::vector<Point> drawPath(const std::vector<std::pair<double, double>>& corners, bool closed);
     double uniform(double low, double high);
+    // How far the next side bows, as a share of its length.
+    double sideBow(bool curve);
     bool chance(double p);
 
     std::mt19937 random_;

@@ -1,5 +1,8 @@
 #include "handdrawn/StrokeOutcome.h"
 
+#include <cmath>
+#include <numbers>
+
 #include <memory>
 
 #include "geometry/Constraint.h"
@@ -60,6 +63,19 @@ StrokeOutcome recognizeDrawnStroke(const std::vector<Point>& positions,
     }
     // Beyond the joints: the last line's end is the first line's start.
     if (outcome.closedFigure) outcome.closedFigure = drawn.back()->p2() == drawn.front()->p1();
+    outcome.rightAngles = outcome.closedFigure && drawn.size() >= 4;
+    const double slack = std::sin(StrokeOutcome::rightAngleSlack * std::numbers::pi / 180.0);
+    for (std::size_t i = 0; outcome.rightAngles && i < drawn.size(); ++i) {
+        const Line& a = *drawn[i];
+        const Line& b = *drawn[(i + 1) % drawn.size()];
+        const double ax = a.p2().x - a.p1().x;
+        const double ay = a.p2().y - a.p1().y;
+        const double bx = b.p2().x - b.p1().x;
+        const double by = b.p2().y - b.p1().y;
+        // The cosine of the angle between them, near 0 at a right angle.
+        outcome.rightAngles =
+            std::fabs(ax * bx + ay * by) <= slack * std::hypot(ax, ay) * std::hypot(bx, by);
+    }
     return outcome;
 }
 

@@ -22,6 +22,10 @@ struct StrokeOutcome {
     bool closedFigure = false;
     // Every line exactly horizontal or vertical.
     bool allAxis = false;
+    // A closed figure of four lines or more whose every corner is a right
+    // angle, within rightAngleSlack degrees (endpoints are whole pixels).
+    bool rightAngles = false;
+    static constexpr double rightAngleSlack = 2.0;
 };
 
 // Runs the stroke through a fresh segmenter and scene with default

@@ -295,6 +295,64 @@ bool removeCornerPiece(std::vector<Piece>& pieces) {
     return false;
 }
 
+constexpr double pi = 3.14159265358979323846;
+
+double degrees(double radians) {
+    return radians * 180.0 / pi;
+}
+
+// The angle from a frame of right angles at `frame` (radians) to the
+// direction, folded into [-45, 45) degrees.
+double offFrame(Vec direction, double frame) {
+    double off = std::fmod(degrees(std::atan2(direction.y, direction.x) - frame), 90.0);
+    if (off < -45.0) off += 90.0;
+    if (off >= 45.0) off -= 90.0;
+    return off;
+}
+
+// A figure drawn round right angles: each side is turned onto the nearest
+// direction of one frame of right angles, about its middle, the frame the
+// sides' own directions give (as a whole, by length), and the axes when the
+// frame is near them. A side that leans far off the frame, or a figure whose
+// sides lean off it much on the whole, was meant otherwise and is left as
+// fitted. Right angles alternate with the sides, so only a figure of an
+// even number of sides can be drawn so.
+void squareUp(std::vector<FittedLine>& sides, const std::vector<Piece>& pieces) {
+    const std::size_t n = sides.size();
+    if (n < 4 || n % 2 != 0) return;
+    // Directions folded four times over: those a right angle apart agree.
+    double sumX = 0.0;
+    double sumY = 0.0;
+    double total = 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double weight = pieces[i].length();
+        const double angle = 4.0 * std::atan2(sides[i].direction.y, sides[i].direction.x);
+        sumX += weight * std::cos(angle);
+        sumY += weight * std::sin(angle);
+        total += weight;
+    }
+    if (total <= 0.0 || (sumX == 0.0 && sumY == 0.0)) return;
+    double frame = std::atan2(sumY, sumX) / 4.0;
+    double mean = 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double off = std::fabs(offFrame(sides[i].direction, frame));
+        if (off > Limits::squareWorstDegrees) return;
+        mean += pieces[i].length() * off;
+    }
+    if (mean / total > Limits::squareMeanDegrees) return;
+    if (std::fabs(offFrame(Vec{1.0, 0.0}, frame)) <= Limits::squareAxisDegrees) frame = 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+        FittedLine& side = sides[i];
+        const double turn = -offFrame(side.direction, frame) * pi / 180.0;
+        const Vec middle = pieces[i].middle();
+        // The middle of the side as fitted: the foot of the piece's middle.
+        const Vec foot = side.origin + side.direction * dot(middle - side.origin, side.direction);
+        side.direction = {side.direction.x * std::cos(turn) - side.direction.y * std::sin(turn),
+                          side.direction.x * std::sin(turn) + side.direction.y * std::cos(turn)};
+        side.origin = foot;
+    }
+}
+
 Point toPoint(Vec v) {
     return Point{static_cast<std::int32_t>(std::lround(v.x)),
                  static_cast<std::int32_t>(std::lround(v.y))};
@@ -335,6 +393,7 @@ std::optional<ClosedFigure> refineClosedFigure(const std::vector<Point>& points,
 
     std::vector<FittedLine> sides;
     for (const Piece& piece : pieces) sides.push_back(fitSide(points, piece));
+    squareUp(sides, pieces);
     ClosedFigure figure;
     const std::size_t n = pieces.size();
     for (std::size_t i = 0; i < n; ++i) {

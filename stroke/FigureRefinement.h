@@ -35,12 +35,21 @@ struct FigureRefinementLimits {
     static constexpr double cornerEvenness =
         0.35;  // ... turning at least this share as much at one end
     static constexpr double endTrimShare = 0.12;  // side ends left out of the fit, per end
+    // A figure of an even number of sides whose sides lie, on average by
+    // length, within squareMeanDegrees of one frame of right angles, and
+    // each within squareWorstDegrees of it, is drawn in that frame: its
+    // angles become right angles. The frame turns onto the axes when within
+    // squareAxisDegrees of them.
+    static constexpr double squareMeanDegrees = 8.0;
+    static constexpr double squareWorstDegrees = 22.0;
+    static constexpr double squareAxisDegrees = 10.0;
 };
 
 // Reads the polyline the segmenter made of `points` (its corners, in stroke
 // order, each a point of the stroke) as a closed figure: hooks at either end
 // dropped, round corners and pieces of one side joined, sides refitted to
-// their points and made to meet where their lines cross. Empty when the
+// their points, squared when the figure as a whole is square (see the
+// limits), and made to meet where their lines cross. Empty when the
 // stroke does not end near its start or has too few pieces to go round a
 // figure; such a stroke is meant open and keeps the segmenter's lines.
 std::optional<ClosedFigure> refineClosedFigure(const std::vector<Point>& points,
