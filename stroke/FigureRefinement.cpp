@@ -353,6 +353,45 @@ void squareUp(std::vector<FittedLine>& sides, const std::vector<Piece>& pieces) 
     }
 }
 
+// Which way of the frame (0 to 3, a right angle apart) a piece runs.
+int frameWay(const Piece& piece, double frame) {
+    const Vec d = piece.b - piece.a;
+    const double turns = (std::atan2(d.y, d.x) - frame) / (pi / 2.0);
+    return static_cast<int>(((std::lround(turns) % 4) + 4) % 4);
+}
+
+// In a figure whose pieces all run near one frame of right angles, two
+// neighbouring pieces that run the same way of it are one side, bowed or
+// drawn in two goes, and become one.
+void joinFrameSides(std::vector<Piece>& pieces) {
+    if (pieces.size() <= 4) return;
+    double sumX = 0.0;
+    double sumY = 0.0;
+    for (const Piece& piece : pieces) {
+        const Vec d = piece.b - piece.a;
+        const double angle = 4.0 * std::atan2(d.y, d.x);
+        sumX += piece.length() * std::cos(angle);
+        sumY += piece.length() * std::sin(angle);
+    }
+    if (sumX == 0.0 && sumY == 0.0) return;
+    const double frame = std::atan2(sumY, sumX) / 4.0;
+    for (const Piece& piece : pieces) {
+        if (std::fabs(offFrame(piece.b - piece.a, frame)) > Limits::squareWorstDegrees) return;
+    }
+    bool joined = true;
+    while (joined && pieces.size() > 4) {
+        joined = false;
+        const std::size_t n = pieces.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            if (frameWay(pieces[i], frame) != frameWay(pieces[(i + 1) % n], frame)) continue;
+            bringToFront(pieces, i);
+            mergeFrontPair(pieces);
+            joined = true;
+            break;
+        }
+    }
+}
+
 Point toPoint(Vec v) {
     return Point{static_cast<std::int32_t>(std::lround(v.x)),
                  static_cast<std::int32_t>(std::lround(v.y))};
@@ -386,6 +425,7 @@ std::optional<ClosedFigure> refineClosedFigure(const std::vector<Point>& points,
     while (pieces.size() > 3 && (mergeCollinear(pieces) || removeCornerPiece(pieces))) {
     }
     if (pieces.size() < 3) return std::nullopt;
+    joinFrameSides(pieces);
     const auto start = std::find_if(pieces.begin(), pieces.end(),
                                     [](const Piece& piece) { return piece.holdsStart; });
     if (start != pieces.end())
