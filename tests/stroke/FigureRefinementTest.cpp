@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,73 @@ TEST_P(ClosedFixture, RefinedModeEndsInAClosedUprightSquare) {
 
 INSTANTIATE_TEST_SUITE_P(Square, ClosedFixture, ::testing::ValuesIn(closedCases),
                          [](const ::testing::TestParamInfo<ClosedCase>& param) {
+                             std::string name;
+                             for (const char c : param.param.name) {
+                                 if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+                             }
+                             return name;
+                         });
+
+// Figures drawn round right angles, and some that are not: the refined mode
+// squares a figure whose sides as a whole lie near one frame of right
+// angles, onto the axes when the frame is near them, even with one side
+// leaning past the angle tolerance; a figure leaning more keeps its angles.
+struct SquaringCase {
+    std::string name;
+    std::vector<Point> positions;
+    std::size_t lines;
+    bool rightAngles;
+    bool allAxis;
+
+    friend void PrintTo(const SquaringCase& c, std::ostream* os) { *os << c.name; }
+};
+
+const std::vector<SquaringCase> squaringCases{
+    {"square with one side leaning 15 degrees",
+     {{100, 100}, {300, 100}, {354, 300}, {100, 300}, {100, 100}},
+     4,
+     true,
+     true},
+    {"square on its corner, one corner 12 pixels off",
+     {{200, 100}, {300, 200}, {212, 300}, {100, 200}, {200, 100}},
+     4,
+     true,
+     false},
+    {"rectangle turned 30 degrees, one corner off",
+     {{238, 157}, {412, 257}, {372, 335}, {188, 243}, {238, 157}},
+     4,
+     true,
+     false},
+    {"rectangle with its bottom bowed into two pieces",
+     {{100, 100}, {300, 100}, {300, 200}, {200, 225}, {100, 200}, {100, 100}},
+     4,
+     true,
+     true},
+    {"parallelogram leaning 25 degrees",
+     {{100, 100}, {300, 100}, {347, 200}, {147, 200}, {100, 100}},
+     4,
+     false,
+     false},
+    {"trapezoid with legs leaning 18 degrees",
+     {{150, 100}, {250, 100}, {300, 250}, {100, 250}, {150, 100}},
+     4,
+     false,
+     false},
+};
+
+class SquaringFixture : public ::testing::TestWithParam<SquaringCase> {};
+
+TEST_P(SquaringFixture, RefinedModeSquaresOnlyFiguresMeantSquare) {
+    const SquaringCase& c = GetParam();
+    const StrokeOutcome outcome = recognized(c.positions, true);
+    EXPECT_EQ(outcome.lines.size(), c.lines);
+    EXPECT_TRUE(outcome.closedFigure);
+    EXPECT_EQ(outcome.rightAngles, c.rightAngles);
+    EXPECT_EQ(outcome.allAxis, c.allAxis);
+}
+
+INSTANTIATE_TEST_SUITE_P(Figures, SquaringFixture, ::testing::ValuesIn(squaringCases),
+                         [](const ::testing::TestParamInfo<SquaringCase>& param) {
                              std::string name;
                              for (const char c : param.param.name) {
                                  if (std::isalnum(static_cast<unsigned char>(c))) name += c;
