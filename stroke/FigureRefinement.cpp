@@ -360,30 +360,76 @@ int frameWay(const Piece& piece, double frame) {
     return static_cast<int>(((std::lround(turns) % 4) + 4) % 4);
 }
 
-// In a figure whose pieces all run near one frame of right angles, two
-// neighbouring pieces that run the same way of it are one side, bowed or
-// drawn in two goes, and become one.
-void joinFrameSides(std::vector<Piece>& pieces) {
-    if (pieces.size() <= 4) return;
+// The direction a figure's pieces agree on a right angle apart: their
+// directions folded four times over, weighted by length. False when they
+// agree on none.
+bool frameOf(const std::vector<Piece>& pieces, double& frame) {
     double sumX = 0.0;
     double sumY = 0.0;
+    double total = 0.0;
     for (const Piece& piece : pieces) {
         const Vec d = piece.b - piece.a;
         const double angle = 4.0 * std::atan2(d.y, d.x);
-        sumX += piece.length() * std::cos(angle);
-        sumY += piece.length() * std::sin(angle);
+        // By squared length: the sides speak louder than their corners.
+        const double weight = dot(d, d);
+        sumX += weight * std::cos(angle);
+        sumY += weight * std::sin(angle);
+        total += weight;
     }
-    if (sumX == 0.0 && sumY == 0.0) return;
-    const double frame = std::atan2(sumY, sumX) / 4.0;
-    for (const Piece& piece : pieces) {
-        if (std::fabs(offFrame(piece.b - piece.a, frame)) > Limits::squareWorstDegrees) return;
+    if (total <= 0.0 || std::hypot(sumX, sumY) < Limits::frameAgreement * total) return false;
+    frame = std::atan2(sumY, sumX) / 4.0;
+    return true;
+}
+
+bool onFrame(const Piece& piece, double frame) {
+    return std::fabs(offFrame(piece.b - piece.a, frame)) <= Limits::squareWorstDegrees;
+}
+
+// Reads a figure drawn round right angles along its frame. A piece off the
+// frame, shorter than both its neighbours, which lie on the frame a right
+// angle apart, is their round corner and goes (their lines will meet where
+// they cross); then neighbouring pieces that run the same way of the frame
+// are one side, bowed or drawn in two goes, and become one. Nothing changes
+// unless every piece left lies on the frame.
+void readAlongFrame(std::vector<Piece>& pieces) {
+    if (pieces.size() <= 4) return;
+    double frame = 0.0;
+    if (!frameOf(pieces, frame)) return;
+    const std::size_t n = pieces.size();
+    std::vector<bool> corner(n, false);
+    for (std::size_t i = 0; i < n; ++i) {
+        const Piece& piece = pieces[i];
+        if (onFrame(piece, frame)) continue;
+        const Piece& before = pieces[(i + n - 1) % n];
+        const Piece& after = pieces[(i + 1) % n];
+        if (!onFrame(before, frame) || !onFrame(after, frame)) return;
+        const int wayBefore = frameWay(before, frame);
+        const int wayAfter = frameWay(after, frame);
+        const bool quarterTurn = (wayBefore + 1) % 4 == wayAfter || (wayAfter + 1) % 4 == wayBefore;
+        if (!quarterTurn || piece.length() >= Limits::frameCornerShare *
+                                                  std::min(before.length(), after.length())) {
+            return;
+        }
+        corner[i] = true;
     }
+    std::vector<Piece> kept;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (corner[i]) {
+            // The side after a corner the stroke began on holds its start.
+            if (pieces[i].holdsStart) pieces[(i + 1) % n].holdsStart = true;
+            continue;
+        }
+        kept.push_back(pieces[i]);
+    }
+    if (corner[n - 1] && pieces[n - 1].holdsStart) kept.front().holdsStart = true;
+    if (kept.size() < 4) return;
+    pieces = std::move(kept);
     bool joined = true;
     while (joined && pieces.size() > 4) {
         joined = false;
-        const std::size_t n = pieces.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            if (frameWay(pieces[i], frame) != frameWay(pieces[(i + 1) % n], frame)) continue;
+        const std::size_t m = pieces.size();
+        for (std::size_t i = 0; i < m; ++i) {
+            if (frameWay(pieces[i], frame) != frameWay(pieces[(i + 1) % m], frame)) continue;
             bringToFront(pieces, i);
             mergeFrontPair(pieces);
             joined = true;
@@ -425,7 +471,7 @@ std::optional<ClosedFigure> refineClosedFigure(const std::vector<Point>& points,
     while (pieces.size() > 3 && (mergeCollinear(pieces) || removeCornerPiece(pieces))) {
     }
     if (pieces.size() < 3) return std::nullopt;
-    joinFrameSides(pieces);
+    readAlongFrame(pieces);
     const auto start = std::find_if(pieces.begin(), pieces.end(),
                                     [](const Piece& piece) { return piece.holdsStart; });
     if (start != pieces.end())
