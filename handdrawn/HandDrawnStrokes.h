@@ -75,7 +75,7 @@ struct HandNoise {
     static HandNoise realPen() {
         HandNoise noise;
         noise.maxAxisTilt = 6.0;
-        noise.maxCornerRadius = 25.0;
+        noise.maxCornerRadius = 20.0;
         noise.vertexWobble = 0.03;
         noise.sideTiltChance = 0.35;
         noise.minSideTilt = 8.0;

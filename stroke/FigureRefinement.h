@@ -45,10 +45,10 @@ struct FigureRefinementLimits {
     static constexpr double squareAxisDegrees = 10.0;
     // The pieces agree on a frame when their directions, folded four times
     // over and weighted by squared length, add up to at least this share of
-    // their weight; a piece off it below this share of both neighbours
-    // (which lie on it, a right angle apart) is their round corner.
-    static constexpr double frameAgreement = 0.3;
-    static constexpr double frameCornerShare = 0.75;
+    // their weight; a piece off it, shorter than this share of its shorter
+    // neighbour (both lie on it, a right angle apart), is their round corner.
+    static constexpr double frameAgreement = 0.5;
+    static constexpr double frameCornerShare = 1.5;
 };
 
 // Reads the polyline the segmenter made of `points` (its corners, in stroke
