@@ -125,9 +125,10 @@ metainfo=$(printf '%s\n' "${owned[@]}" | grep '^/usr/share/metainfo/.*\.metainfo
 [ -n "$desktop" ] && [ -n "$metainfo" ] || die "no desktop entry or metainfo installed"
 desktop-file-validate "$desktop" || fail "desktop-file-validate $desktop"
 appstreamcli validate --no-net "$metainfo" || fail "appstreamcli validate $metainfo"
-# The menu starts the installed program, handing it the file to open.
+# The menu starts the installed program in the refined mode, handing it the
+# file to open.
 exec_line=$(sed -n 's/^Exec=//p' "$desktop")
-[ "$exec_line" = "orlek %f" ] || fail "desktop entry runs '$exec_line'"
+[ "$exec_line" = "orlek --refine %f" ] || fail "desktop entry runs '$exec_line'"
 [ "$(command -v "${exec_line%% *}")" = /usr/bin/orlek ] || fail "'${exec_line%% *}' is not /usr/bin/orlek on PATH"
 
 # The triggers of the cache owners ran: the drawing type, the menu's MIME
