@@ -19,6 +19,9 @@ enum class ConstraintKind : std::int32_t {
     equalLength = 3,
     horizontal = 4,
     vertical = 5,
+    perpendicular = 6,
+    collinear = 7,
+    pointOnLine = 8,
 };
 
 // One recognised relation between lines. Refers to its lines, never owns

@@ -30,6 +30,8 @@ struct ConstraintKindRow {
     // outside 1..4 (joints only).
     std::unique_ptr<Constraint> (*make)(Line* lineA, Line* lineB, std::int32_t connectionType);
     std::size_t objectBytes;  // the size of its class, for memory estimates
+    // Dragging one of its lines carries the other along, as a joint does.
+    bool carriesAlong;
 };
 
 // Every kind, in the order of their numbers.

@@ -41,6 +41,19 @@ bool endsWithinBox(const Line& lineA, const Line& lineB, double tolerance) {
     return false;
 }
 
+// An end of the fresh line lies within the older line's box grown by the
+// tolerance: the cheap half of a test for an end on its body.
+bool endsNearBody(const Line& older, const Line& fresh, double tolerance) {
+    const double left = std::min(older.p1().x, older.p2().x) - tolerance;
+    const double right = std::max(older.p1().x, older.p2().x) + tolerance;
+    const double top = std::min(older.p1().y, older.p2().y) - tolerance;
+    const double bottom = std::max(older.p1().y, older.p2().y) + tolerance;
+    for (const Point end : {fresh.p1(), fresh.p2()}) {
+        if (end.x >= left && end.x <= right && end.y >= top && end.y <= bottom) return true;
+    }
+    return false;
+}
+
 // The lines of the drawing that recognizeAgainst does not pass over for the
 // fresh line (and a few more), looked up by length and by place instead of
 // walking the drawing, in drawing order.
@@ -53,8 +66,12 @@ std::vector<Line*> linesThatMayRelate(const Drawing& drawing, const RelationReac
         // difference; the pass-over test decides.
         found = drawing.linesOfLength(length - reach.lengths - 1.0, length + reach.lengths + 1.0);
     }
-    if (reach.ends > 0.0) {
-        const auto r = static_cast<std::int64_t>(std::ceil(reach.ends));
+    // Lines that pass within a box round the fresh line's ends.
+    double around = reach.ends;
+    around = std::max(around, reach.body);
+    if (reach.acrossGap) around = std::max(around, fresh.length() + jointTolerance);
+    if (around > 0.0) {
+        const auto r = static_cast<std::int64_t>(std::ceil(around));
         for (const Point end : {fresh.p1(), fresh.p2()}) {
             const std::vector<Line*> near =
                 drawing.linesIn({end.x - r, end.y - r, end.x + r, end.y + r});
@@ -87,7 +104,7 @@ void Scene::recognizeRelations(const Lines& existing, const std::vector<Line*>& 
 
 void Scene::registerStraightness(Line* line, bool announce) {
     for (const RelationRule& rule : relationRules()) {
-        if (rule.findOne == nullptr || !(switches_->*rule.enabled)) continue;
+        if (rule.findOne == nullptr || !isLookedFor(rule, *switches_)) continue;
         if (std::unique_ptr<Constraint> found = rule.findOne(*line, announce)) {
             registerConstraint(std::move(found));
             return;
@@ -97,7 +114,7 @@ void Scene::registerStraightness(Line* line, bool announce) {
 
 void Scene::relate(Line* older, Line* fresh, const PairSeen& seen) {
     for (const RelationRule& rule : relationRules()) {
-        if (rule.findPair == nullptr || !(switches_->*rule.enabled)) continue;
+        if (rule.findPair == nullptr || !isLookedFor(rule, *switches_)) continue;
         if (std::unique_ptr<Constraint> found = rule.findPair(*older, *fresh, seen, drawing_)) {
             registerConstraint(std::move(found));
         }
@@ -119,7 +136,9 @@ void Scene::recognizeAgainst(const Lines& existing, Line* fresh) {
     const RelationReach reach = reachOf(*switches_);
     for (Line* older : existing) {
         if (!(std::fabs(older->length() - freshLength) < reach.lengths) &&
-            !(reach.ends > 0.0 && endsWithinBox(*older, *fresh, reach.ends))) {
+            !(reach.ends > 0.0 && endsWithinBox(*older, *fresh, reach.ends)) &&
+            !(reach.body > 0.0 && endsNearBody(*older, *fresh, reach.body)) &&
+            !(reach.acrossGap && endsWithinBox(*older, *fresh, freshLength + jointTolerance))) {
             continue;
         }
         relate(older, fresh, seen);

@@ -6,10 +6,12 @@
 #include <cstdint>
 
 #include "geometry/ConnectionConstraint.h"
+#include "geometry/ConstraintKinds.h"
 #include "geometry/EqualLengthConstraint.h"
 #include "geometry/HorizontalConstraint.h"
 #include "geometry/ParallelConstraint.h"
 #include "geometry/VerticalConstraint.h"
+#include "scene/RefinedRelations.h"
 #include "scene/Relations.h"
 #include "support/Trace.h"
 #include "support/TraceTexts.h"
@@ -54,6 +56,22 @@ std::unique_ptr<Constraint> findVertical(Line& line, bool announce) {
     return std::make_unique<VerticalConstraint>(&line);
 }
 
+// A relation of the refined mode, between the older line and the fresh one.
+template <ConstraintKind kind, bool (*test)(const Line&, const Line&)>
+std::unique_ptr<Constraint> findRefined(Line& older, Line& fresh, const PairSeen&, Drawing&) {
+    if (!test(older, fresh)) return nullptr;
+    return constraintKindRow(kind)->make(&older, &fresh, 0);
+}
+
+// Joined lines both held to the axes already meet at a right angle.
+bool perpendicularOffAxes(const Line& older, const Line& fresh) {
+    const auto onAxis = [](const Line& line) {
+        return hasConstraintOfKind(line, ConstraintKind::horizontal) ||
+               hasConstraintOfKind(line, ConstraintKind::vertical);
+    };
+    return looksPerpendicular(older, fresh) && !(onAxis(older) && onAxis(fresh));
+}
+
 const RelationRule rules[] = {
     {.kind = ConstraintKind::connection,
      .enabled = &RecognitionSwitches::joints,
@@ -89,6 +107,30 @@ const RelationRule rules[] = {
      .rank = 1,
      .announce = traceText::makingVertical,
      .straighten = makeVertical},
+    {.kind = ConstraintKind::perpendicular,
+     .enabled = &RecognitionSwitches::perpendicular,
+     .refinedOnly = true,
+     .endReach = jointTolerance,
+     .findPair = findRefined<ConstraintKind::perpendicular, perpendicularOffAxes>,
+     .stage = Enforcement::fit,
+     .rank = 2,
+     .fit = makePerpendicular},
+    {.kind = ConstraintKind::collinear,
+     .enabled = &RecognitionSwitches::collinear,
+     .refinedOnly = true,
+     .acrossGap = true,
+     .findPair = findRefined<ConstraintKind::collinear, looksCollinear>,
+     .stage = Enforcement::fit,
+     .rank = 3,
+     .fit = makeCollinear},
+    {.kind = ConstraintKind::pointOnLine,
+     .enabled = &RecognitionSwitches::pointOnLine,
+     .refinedOnly = true,
+     .bodyReach = jointTolerance,
+     .findPair = findRefined<ConstraintKind::pointOnLine, looksPointOnLine>,
+     .stage = Enforcement::fit,
+     .rank = -1,
+     .fit = placeEndOnLine},
 };
 
 }  // namespace
@@ -116,9 +158,11 @@ const std::vector<const RelationRule*>& rulesToEnforce(Enforcement stage) {
 RelationReach reachOf(const RecognitionSwitches& switches) {
     RelationReach reach;
     for (const RelationRule& rule : rules) {
-        if (rule.findPair == nullptr || !(switches.*rule.enabled)) continue;
+        if (rule.findPair == nullptr || !isLookedFor(rule, switches)) continue;
         reach.ends = std::max(reach.ends, rule.endReach);
         reach.lengths = std::max(reach.lengths, rule.lengthReach);
+        reach.body = std::max(reach.body, rule.bodyReach);
+        reach.acrossGap = reach.acrossGap || rule.acrossGap;
     }
     return reach;
 }

@@ -33,12 +33,19 @@ struct PairSeen {
 struct RelationRule {
     ConstraintKind kind = ConstraintKind::connection;
     bool RecognitionSwitches::*enabled = nullptr;
+    // Looked for in the refined mode only.
+    bool refinedOnly = false;
     // Pair relations: how far apart the lines' ends (pixels, Euclidean) or
     // their lengths (pixels) may be, at most, for the relation to hold; 0
     // when it does not ask for that. Recognition passes over a pair within
     // no enabled rule's reach before any test is made.
     double endReach = 0.0;
     double lengthReach = 0.0;
+    // How far an end of the fresh line may be from the older line's body
+    // (pixels); and whether the lines may lie apart along one line, the gap
+    // up to the fresh line's length.
+    double bodyReach = 0.0;
+    bool acrossGap = false;
     // One line on its own: the relation found (announced in the trace when
     // `announce`), or nullptr. The first single rule that holds is the
     // line's only one.
@@ -59,6 +66,10 @@ struct RelationRule {
 
 // Every rule, in the order recognition tries them.
 std::span<const RelationRule> relationRules();
+// Whether recognition looks for the rule's relation under the switches.
+inline bool isLookedFor(const RelationRule& rule, const RecognitionSwitches& switches) {
+    return switches.*rule.enabled && (!rule.refinedOnly || switches.refined);
+}
 // The rules of one stage of beautify, in its order.
 const std::vector<const RelationRule*>& rulesToEnforce(Enforcement stage);
 
@@ -66,6 +77,8 @@ const std::vector<const RelationRule*>& rulesToEnforce(Enforcement stage);
 struct RelationReach {
     double ends = 0.0;
     double lengths = 0.0;
+    double body = 0.0;
+    bool acrossGap = false;
 };
 RelationReach reachOf(const RecognitionSwitches& switches);
 

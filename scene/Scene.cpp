@@ -193,6 +193,17 @@ void Scene::walkDepthFirst(Line* start, int endpoint, Step step, Leave leave) {
     }
 }
 
+namespace {
+
+// A joint, or a relation that holds its lines together as one.
+bool carriesAlong(const Constraint& constraint) {
+    if (constraint.kind() == ConstraintKind::connection) return true;
+    const ConstraintKindRow* row = constraintKindRow(constraint.kind());
+    return row != nullptr && row->carriesAlong;
+}
+
+}  // namespace
+
 void Scene::translateJoined(Line* line, Point delta) {
     if (line == nullptr) return;
     // Each line translated when the walk leaves it.
@@ -200,9 +211,7 @@ void Scene::translateJoined(Line* line, Point delta) {
     walkDepthFirst(
         line, 0,
         [this](Line* at, int, Constraint* constraint) -> WalkTarget {
-            if (constraint->kind() != ConstraintKind::connection || constraint->visited == 1) {
-                return {};
-            }
+            if (!carriesAlong(*constraint) || constraint->visited == 1) return {};
             markVisited(constraint);
             Line* other = constraint->otherLine(at);
             if (other == nullptr || other->walkMark == 1) return {};

@@ -16,6 +16,10 @@ struct RecognitionSwitches {
     bool axes = true;       // nearly horizontal or vertical lines
     bool parallels = true;  // near parallelograms
     bool lengths = true;    // nearly equal lengths
+    // In the refined mode only:
+    bool perpendicular = true;  // joined lines at nearly a right angle
+    bool collinear = true;      // a line continuing another across a gap
+    bool pointOnLine = true;    // a line's end on another line's interior
 
     friend bool operator==(const RecognitionSwitches&, const RecognitionSwitches&) = default;
 };
@@ -36,6 +40,11 @@ inline constexpr SwitchSetting switchSettings[] = {
     {"axes", &RecognitionSwitches::axes, "Horizontal and vertical lines"},
     {"parallels", &RecognitionSwitches::parallels, "Parallel lines"},
     {"lengths", &RecognitionSwitches::lengths, "Equal lengths"},
+    {"perpendicular", &RecognitionSwitches::perpendicular, "Right angles (refined figures)"},
+    {"collinear", &RecognitionSwitches::collinear,
+     "Lines continued across a gap (refined figures)"},
+    {"pointOnLine", &RecognitionSwitches::pointOnLine,
+     "Line ends on other lines (refined figures)"},
 };
 
 }  // namespace orlek

@@ -142,9 +142,10 @@ TEST_F(TunerWindowTest, BuildsTheFourSectionsWithTheirTextsAndCanvases) {
 
 // The fourth section, top to bottom: refined mode, then each kind.
 const bool orlek::RecognitionSwitches::*const switchFields[] = {
-    &orlek::RecognitionSwitches::refined, &orlek::RecognitionSwitches::joints,
-    &orlek::RecognitionSwitches::axes, &orlek::RecognitionSwitches::parallels,
-    &orlek::RecognitionSwitches::lengths};
+    &orlek::RecognitionSwitches::refined,   &orlek::RecognitionSwitches::joints,
+    &orlek::RecognitionSwitches::axes,      &orlek::RecognitionSwitches::parallels,
+    &orlek::RecognitionSwitches::lengths,   &orlek::RecognitionSwitches::perpendicular,
+    &orlek::RecognitionSwitches::collinear, &orlek::RecognitionSwitches::pointOnLine};
 
 TEST_F(TunerWindowTest, CheckButtonsShowAndSetTheirSwitchOnly) {
     orlek::RecognitionSwitches switches;
@@ -158,7 +159,7 @@ TEST_F(TunerWindowTest, CheckButtonsShowAndSetTheirSwitchOnly) {
         button->handle(button, FXSEL(FX::SEL_UPDATE, 0), nullptr);
         shown.push_back(button->getCheck() == TRUE);
     }
-    EXPECT_EQ(shown, (std::vector<bool>{false, true, false, true, true}));
+    EXPECT_EQ(shown, (std::vector<bool>{false, true, false, true, true, true, true, true}));
 
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         SCOPED_TRACE(i);

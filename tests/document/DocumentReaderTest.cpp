@@ -270,7 +270,7 @@ std::vector<BadDocument> badDocuments() {
          "constraints[0].lines: a vertical constraint relates one line, found 2"},
         {"unknown kind", replaced(good, "\"vertical\"", "\"diagonal\""),
          "constraints[0].kind: \"diagonal\" is not a kind of constraint (expected connection, "
-         "parallel, equalLength, horizontal or vertical)"},
+         "parallel, equalLength, horizontal, vertical, perpendicular, collinear or pointOnLine)"},
         {"joint without type", replaced(good, ", \"connectionType\": 3", ""),
          "constraints[1]: missing member \"connectionType\""},
         {"joint type 5", replaced(good, "\"connectionType\": 3", "\"connectionType\": 5"),

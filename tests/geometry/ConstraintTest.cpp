@@ -172,7 +172,7 @@ TEST(ConstraintKinds, EveryRowIsFoundAndMakesItsKind) {
     Drawing drawing;
     Line* a = drawing.addLine(drawing.makeLine({0, 0}, {100, 0}));
     Line* b = drawing.addLine(drawing.makeLine({100, 0}, {100, 100}));
-    ASSERT_EQ(constraintKinds().size(), 5u);
+    ASSERT_EQ(constraintKinds().size(), 8u);
     for (const ConstraintKindRow& row : constraintKinds()) {
         EXPECT_EQ(constraintKindRow(row.kind), &row) << row.name;
         EXPECT_EQ(constraintKindNamed(row.name), &row) << row.name;
@@ -186,8 +186,8 @@ TEST(ConstraintKinds, EveryRowIsFoundAndMakesItsKind) {
         }
     }
     EXPECT_EQ(constraintKindRow(static_cast<ConstraintKind>(0)), nullptr);
-    EXPECT_EQ(constraintKindRow(static_cast<ConstraintKind>(6)), nullptr);
-    EXPECT_EQ(constraintKindNamed("perpendicular"), nullptr);
+    EXPECT_EQ(constraintKindRow(static_cast<ConstraintKind>(9)), nullptr);
+    EXPECT_EQ(constraintKindNamed("tangent"), nullptr);
     EXPECT_EQ(makeConstraint(ConstraintKind::connection, a, b, 5), nullptr);
 }
 

@@ -87,7 +87,8 @@ TEST(KindTables, EveryConstraintKindHasANameARuleASwitchAndGoesThroughADocument)
         EXPECT_EQ(rule.findOne != nullptr, row.lineCount == 1);
         EXPECT_EQ(rule.findPair != nullptr, row.lineCount == 2);
         if (row.lineCount == 2) {
-            EXPECT_GT(rule.endReach + rule.lengthReach, 0.0);
+            EXPECT_TRUE(rule.endReach + rule.lengthReach + rule.bodyReach > 0.0 || rule.acrossGap)
+                << "recognition would pass over every pair";
         }
         switch (rule.stage) {
             case Enforcement::straighten:

@@ -178,6 +178,7 @@ TEST(ScriptParser, NamesTheFirstMalformedLineAndWhatIsWrong) {
         {"tune split 1 2", 1, "extra field '2': expected tune NAME VALUE"},
         {"tune speed 3", 1,
          "unknown setting 'speed' (expected refine, joints, axes, parallels, lengths, "
+         "perpendicular, collinear, pointOnLine, "
          "connection, angle, split, merge)"},
         {"tune connection 51", 1, "connection '51' is outside 0..50"},
         {"tune angle -1", 1, "angle '-1' is outside 0..50"},
