@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "tests/harness/SceneFixture.h"
 #include "stroke/RecognitionSwitches.h"
+#include "tests/harness/SceneFixture.h"
 
 namespace orlek {
 namespace {
