@@ -181,8 +181,8 @@ OrlekWindow::OrlekWindow(FXApp* application)
     new FXButton(toolbar, "\tTune parameters\tTune parameters", tuneIcon.get(), this, ID_TUNE,
                  toolbarButton, 0, 0, 0, 0, 2, 2, 2, 2);
     addSeparator(toolbar);
-    new FXButton(toolbar, "\tEnter line text\tEnter line text", textIcon.get(), this,
-                 ID_LINE_TEXT, toolbarButton, 0, 0, 0, 0, 2, 2, 2, 2);
+    new FXButton(toolbar, "\tEnter line text\tEnter line text", textIcon.get(), this, ID_LINE_TEXT,
+                 toolbarButton, 0, 0, 0, 0, 2, 2, 2, 2);
     addSeparator(toolbar);
     new FXButton(toolbar, "\tQuit\tQuits orlek.", quitIcon.get(), application, FXApp::ID_QUIT,
                  toolbarButton | LAYOUT_RIGHT, 0, 0, 0, 0, 2, 2, 2, 2);
