@@ -47,6 +47,8 @@ FXDEFMAP(OrlekWindow) OrlekWindowMap[] = {
     FXMAPFUNC(SEL_UPDATE, OrlekWindow::ID_LINE_TEXT, OrlekWindow::onUpdLineText),
     FXMAPFUNC(SEL_UPDATE, OrlekWindow::ID_SHOW_CONSTRAINTS, OrlekWindow::onUpdShowConstraints),
     FXMAPFUNC(SEL_UPDATE, OrlekWindow::ID_HIDE_CONSTRAINTS, OrlekWindow::onUpdHideConstraints),
+    FXMAPFUNC(SEL_UPDATE, OrlekWindow::ID_PEN_COLOR, OrlekWindow::onUpdPenColor),
+    FXMAPFUNC(SEL_UPDATE, OrlekWindow::ID_SET_WIDTH, OrlekWindow::onUpdSetWidth),
     FXMAPFUNC(SEL_COMMAND, OrlekWindow::ID_RECOVER, OrlekWindow::onCmdRecover),
 };
 // clang-format on
@@ -171,20 +173,16 @@ OrlekWindow::OrlekWindow(FXApp* application)
     new FXButton(toolbar, "\tClear screen\tClear screen.", clearIcon.get(), this, ID_CLEAR,
                  toolbarButton, 0, 0, 0, 0, 2, 2, 2, 2);
     addSeparator(toolbar);
-    showButton = new FXButton(toolbar, "\tShow constraints\tShow constraints.", showIcon.get(),
-                              this, ID_SHOW_CONSTRAINTS, toolbarButton, 0, 0, 0, 0, 2, 2, 2, 2);
-    hideButton = new FXButton(toolbar, "\tHide constraints\tHide constraints.", hideIcon.get(),
-                              this, ID_HIDE_CONSTRAINTS, toolbarButton, 0, 0, 0, 0, 2, 2, 2, 2);
-    // Constraints start shown (onUpdShowConstraints keeps it so).
-    showButton->disable();
+    new FXButton(toolbar, "\tShow constraints\tShow constraints.", showIcon.get(), this,
+                 ID_SHOW_CONSTRAINTS, toolbarButton, 0, 0, 0, 0, 2, 2, 2, 2);
+    new FXButton(toolbar, "\tHide constraints\tHide constraints.", hideIcon.get(), this,
+                 ID_HIDE_CONSTRAINTS, toolbarButton, 0, 0, 0, 0, 2, 2, 2, 2);
     addSeparator(toolbar);
     new FXButton(toolbar, "\tTune parameters\tTune parameters", tuneIcon.get(), this, ID_TUNE,
                  toolbarButton, 0, 0, 0, 0, 2, 2, 2, 2);
     addSeparator(toolbar);
-    lineTextButton = new FXButton(toolbar, "\tEnter line text\tEnter line text", textIcon.get(),
-                                  this, ID_LINE_TEXT, toolbarButton, 0, 0, 0, 0, 2, 2, 2, 2);
-    // Enabled only while a line is selected (onUpdLineText).
-    lineTextButton->disable();
+    new FXButton(toolbar, "\tEnter line text\tEnter line text", textIcon.get(), this, ID_LINE_TEXT,
+                 toolbarButton, 0, 0, 0, 0, 2, 2, 2, 2);
     addSeparator(toolbar);
     new FXButton(toolbar, "\tQuit\tQuits orlek.", quitIcon.get(), application, FXApp::ID_QUIT,
                  toolbarButton | LAYOUT_RIGHT, 0, 0, 0, 0, 2, 2, 2, 2);
@@ -201,9 +199,9 @@ OrlekWindow::OrlekWindow(FXApp* application)
 
     auto* colorGroup =
         new FXGroupBox(sidePanel, "", FRAME_RIDGE | LAYOUT_FILL_X, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4);
-    colorSwatch = new FXButton(colorGroup, "\t\tSelected line color", nullptr, nullptr, 0,
-                               LAYOUT_CENTER_X, 0, 0, 0, 0, 15, 15, 15, 15);
-    colorSwatch->setBackColor(FXRGB(0, 0, 0));
+    // The swatch shows the pen's colour (onUpdPenColor); it has no command.
+    new FXButton(colorGroup, "\t\tSelected line color", nullptr, this, ID_PEN_COLOR,
+                 LAYOUT_CENTER_X, 0, 0, 0, 0, 15, 15, 15, 15);
     auto* colorMatrix = new FXMatrix(colorGroup, 2, MATRIX_BY_COLUMNS | LAYOUT_CENTER_X, 0, 0, 0, 0,
                                      4, 4, 4, 4, 4, 4);
     for (const orlek::LineColor& color : orlek::penPalette) {
@@ -221,8 +219,6 @@ OrlekWindow::OrlekWindow(FXApp* application)
             new FXButton(widthGroup, "\t\tSet line width", widthIcons[i].get(), this, ID_SET_WIDTH,
                          0, 0, 0, 0, 0, 0, 0, widthPads[i].top, widthPads[i].bottom);
     }
-    // The pen starts 1 pixel wide.
-    widthButtons[0]->setBackColor(widthHighlight);
 
     // Ctrl+Z undoes; Ctrl+Shift+Z and Ctrl+Y redo (with Shift held the
     // toolkit reports the capital letter).
@@ -233,7 +229,7 @@ OrlekWindow::OrlekWindow(FXApp* application)
     keys->addAccel(MKUINT(KEY_y, CONTROLMASK), this, FXSEL(SEL_COMMAND, ID_REDO));
 
     canvasSurface = std::make_unique<FoxCanvasSurface>(canvas);
-    controller = std::make_unique<orlek::SketchController>(*canvasSurface, lineTextSwitch);
+    controller = std::make_unique<orlek::SketchController>(*canvasSurface);
     status = std::make_unique<orlek::DocumentStatus>(controller->history());
     idleStatus = statusbar->getStatusLine()->getNormalText();
 
@@ -245,6 +241,10 @@ OrlekWindow::OrlekWindow(FXApp* application)
     keys->addAccel(MKUINT(KEY_e, CONTROLMASK), this, FXSEL(SEL_COMMAND, ID_EXPORT));
     // Ctrl+R lists the earlier sessions with unsaved work to recover one.
     keys->addAccel(MKUINT(KEY_r, CONTROLMASK), this, FXSEL(SEL_COMMAND, ID_RECOVER));
+
+    // The widgets take their first state from the update handlers too, so
+    // that the first picture of the window already shows it.
+    forceRefresh();
 }
 
 OrlekWindow::~OrlekWindow() = default;
@@ -319,7 +319,6 @@ long OrlekWindow::onCmdHideConstraints(FXObject*, FXSelector, void*) {
 
 long OrlekWindow::onCmdSetColor(FXObject* sender, FXSelector, void*) {
     const FXColor color = static_cast<FXButton*>(sender)->getBackColor();
-    colorSwatch->setBackColor(color);
     const orlek::LineColor pen(static_cast<std::uint8_t>(FXREDVAL(color)),
                                static_cast<std::uint8_t>(FXGREENVAL(color)),
                                static_cast<std::uint8_t>(FXBLUEVAL(color)));
@@ -332,9 +331,7 @@ long OrlekWindow::onCmdSetColor(FXObject* sender, FXSelector, void*) {
 
 long OrlekWindow::onCmdSetWidth(FXObject* sender, FXSelector, void*) {
     for (int i = 0; i < widthCount; ++i) {
-        widthButtons[i]->setBackColor(getApp()->getBaseColor());
         if (widthButtons[i] == sender) {
-            widthButtons[i]->setBackColor(widthHighlight);
             ControllerEvent event = commandEvent(ControllerEvent::Kind::setWidth);
             event.width = static_cast<std::uint8_t>(orlek::minPenWidth + i);
             deliver(event);
@@ -379,14 +376,12 @@ void OrlekWindow::journalTunerState() {
 
 long OrlekWindow::onCmdUndo(FXObject*, FXSelector, void*) {
     deliver(commandEvent(ControllerEvent::Kind::undo));
-    showPenState();
     commitJournal();
     return 1;
 }
 
 long OrlekWindow::onCmdRedo(FXObject*, FXSelector, void*) {
     deliver(commandEvent(ControllerEvent::Kind::redo));
-    showPenState();
     commitJournal();
     return 1;
 }
@@ -488,7 +483,6 @@ std::string OrlekWindow::recoverSession(const std::string& session) {
     }
     // What the session was told then is old news now.
     (void)controller->takeNotice();
-    showPenState();
     // Recovered work is in no file yet.
     status->noFile(true);
 
@@ -630,7 +624,6 @@ bool OrlekWindow::openDocument(const std::string& path) {
         return false;
     }
     controller->openDocument(document);
-    showPenState();
     status->fileHolds(path);
     // The drawing is replaced whole: the session's journal starts again from
     // it, with a copy of the document, so recovery does not need the file.
@@ -659,15 +652,6 @@ void OrlekWindow::saveDocument(const std::string& path) {
     // A session whose work is saved is not offered for recovery.
     if (journalWriter && !journalWriter->suspended() && !journalWriter->markSaved(path)) {
         commitJournal();
-    }
-}
-
-void OrlekWindow::showPenState() {
-    const orlek::PenState& pen = controller->pen();
-    colorSwatch->setBackColor(FXRGB(pen.color.red, pen.color.green, pen.color.blue));
-    for (int i = 0; i < widthCount; ++i) {
-        widthButtons[i]->setBackColor(
-            orlek::minPenWidth + i == pen.width ? widthHighlight : getApp()->getBaseColor());
     }
 }
 
@@ -721,6 +705,32 @@ long OrlekWindow::onUpdShowConstraints(FXObject* sender, FXSelector, void*) {
 
 long OrlekWindow::onUpdHideConstraints(FXObject* sender, FXSelector, void*) {
     enableIf(sender, this, controller->constraintsShown());
+    return 1;
+}
+
+namespace {
+
+// Only a change repaints: the handlers run whenever the window is idle.
+void showBackColor(FXObject* sender, FXColor color) {
+    auto* window = static_cast<FXWindow*>(sender);
+    if (window->getBackColor() != color) window->setBackColor(color);
+}
+
+}  // namespace
+
+long OrlekWindow::onUpdPenColor(FXObject* sender, FXSelector, void*) {
+    const orlek::LineColor& color = controller->pen().color;
+    showBackColor(sender, FXRGB(color.red, color.green, color.blue));
+    return 1;
+}
+
+// The button of the pen's width is highlighted, the others are plain.
+long OrlekWindow::onUpdSetWidth(FXObject* sender, FXSelector, void*) {
+    for (int i = 0; i < widthCount; ++i) {
+        if (widthButtons[i] != sender) continue;
+        const bool chosen = orlek::minPenWidth + i == controller->pen().width;
+        showBackColor(sender, chosen ? widthHighlight : getApp()->getBaseColor());
+    }
     return 1;
 }
 

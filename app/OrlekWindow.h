@@ -10,7 +10,6 @@
 #include "app/FoxCanvasSurface.h"
 #include "graphics/PenPalette.h"
 #include "interaction/DocumentStatus.h"
-#include "interaction/HeadlessCanvas.h"
 #include "interaction/SketchController.h"
 #include "journal/Journal.h"
 #include "replay/ScriptParser.h"
@@ -58,6 +57,7 @@ class OrlekWindow : public FX::FXMainWindow {
         ID_SAVE_AS,
         ID_EXPORT,
         ID_RECOVER,
+        ID_PEN_COLOR,
         ID_LAST
     };
 
@@ -81,12 +81,15 @@ class OrlekWindow : public FX::FXMainWindow {
     long onCmdSave(FX::FXObject*, FX::FXSelector, void*);
     long onCmdSaveAs(FX::FXObject*, FX::FXSelector, void*);
     long onCmdExport(FX::FXObject*, FX::FXSelector, void*);
-    // Title, status bar and commands follow the state whenever the toolkit
-    // updates the window, so no path that changes the state can forget them.
+    // Title, status bar, commands, swatch and width highlight follow the
+    // state whenever the toolkit updates the window, so no path that changes
+    // the state can forget them. Nothing else sets them.
     long onUpdCanvas(FX::FXObject*, FX::FXSelector, void*);
     long onUpdLineText(FX::FXObject*, FX::FXSelector, void*);
     long onUpdShowConstraints(FX::FXObject*, FX::FXSelector, void*);
     long onUpdHideConstraints(FX::FXObject*, FX::FXSelector, void*);
+    long onUpdPenColor(FX::FXObject*, FX::FXSelector, void*);
+    long onUpdSetWidth(FX::FXObject*, FX::FXSelector, void*);
     long onCmdRecover(FX::FXObject*, FX::FXSelector, void*);
 
   protected:
@@ -100,8 +103,6 @@ class OrlekWindow : public FX::FXMainWindow {
     void commitJournal();
     // The tuner's sliders and switches as script lines.
     void journalTunerState();
-    // The colour swatch and width buttons as the pen is now.
-    void showPen();
     // Replaces the drawing with an earlier session's (the newest offered when
     // `session` is empty), whose work then goes on in this session's
     // journal; what came back, for the status bar.
@@ -117,8 +118,6 @@ class OrlekWindow : public FX::FXMainWindow {
     std::string restartJournal(const std::string& origin, bool unsaved);
     // Saves the drawing; when that fails, says why and offers another name.
     void saveDocument(const std::string& path);
-    // The pen and marker widgets as the controller's state says.
-    void showPenState();
     // Before anything replaces the drawing: true when there are no unsaved
     // changes, or the user saved them or chose to discard them.
     bool mayDiscardChanges();
@@ -137,12 +136,8 @@ class OrlekWindow : public FX::FXMainWindow {
     FX::FXHorizontalFrame* toolbar = nullptr;
     FX::FXVerticalFrame* canvasFrame = nullptr;
     FX::FXVerticalFrame* sidePanel = nullptr;
-    FX::FXButton* showButton = nullptr;
-    FX::FXButton* hideButton = nullptr;
-    FX::FXButton* colorSwatch = nullptr;
     std::array<FX::FXButton*, widthCount> widthButtons{};
     FX::FXCanvas* canvas = nullptr;
-    FX::FXButton* lineTextButton = nullptr;
     // What the status bar shows when there is no news.
     FX::FXString idleStatus;
 
@@ -151,8 +146,6 @@ class OrlekWindow : public FX::FXMainWindow {
     std::array<std::unique_ptr<FX::FXIcon>, widthCount> widthIcons;
     // The controller and its views of the widgets above, made once they exist.
     std::unique_ptr<FoxCanvasSurface> canvasSurface;
-    // The window enables the text command from the state itself (onUpdLineText).
-    orlek::HeadlessSwitch lineTextSwitch;
     std::unique_ptr<orlek::SketchController> controller;
     // The file, unsaved changes and the news; reads the controller's history.
     std::unique_ptr<orlek::DocumentStatus> status;

@@ -32,8 +32,7 @@ constexpr std::int64_t motionsPerStroke = 1024;
 void BM_StrokeMotion(benchmark::State& state) {
     TraceSilencer silence;
     HeadlessCanvas canvas;
-    HeadlessSwitch button;
-    SketchController controller(canvas, button);
+    SketchController controller(canvas);
     fillDrawing(controller, static_cast<int>(state.range(0)));
     const Point a{100, 700};
     const Point b{105, 702};
@@ -75,8 +74,7 @@ BENCHMARK(BM_StrokeAppendBaseline);
 void BM_DragMotion(benchmark::State& state) {
     TraceSilencer silence;
     HeadlessCanvas canvas;
-    HeadlessSwitch button;
-    SketchController controller(canvas, button);
+    SketchController controller(canvas);
     fillDrawing(controller, static_cast<int>(state.range(0)));
     // The middle of the first line: the whole line is dragged.
     controller.rightPress({0, 5});

@@ -119,8 +119,7 @@ void reportPeak(benchmark::State& state, std::size_t before) {
 void BM_SaveToText(benchmark::State& state) {
     TraceSilencer silence;
     HeadlessCanvas canvas;
-    HeadlessSwitch button;
-    SketchController controller(canvas, button);
+    SketchController controller(canvas);
     controller.openDocument(boxesDocument(static_cast<int>(state.range(0))));
     std::size_t bytes = 0;
     peakBytes = liveBytes.load();
@@ -137,8 +136,7 @@ void BM_SaveToText(benchmark::State& state) {
 void BM_SaveToFile(benchmark::State& state) {
     TraceSilencer silence;
     HeadlessCanvas canvas;
-    HeadlessSwitch button;
-    SketchController controller(canvas, button);
+    SketchController controller(canvas);
     controller.openDocument(boxesDocument(static_cast<int>(state.range(0))));
     const std::string path = scratchFile();
     peakBytes = liveBytes.load();
@@ -154,8 +152,7 @@ void BM_SaveToFile(benchmark::State& state) {
 void BM_OpenFromText(benchmark::State& state) {
     TraceSilencer silence;
     HeadlessCanvas canvas;
-    HeadlessSwitch button;
-    SketchController controller(canvas, button);
+    SketchController controller(canvas);
     const std::string text = writeDocument(boxesDocument(static_cast<int>(state.range(0))));
     peakBytes = liveBytes.load();
     const std::size_t before = liveBytes.load();
@@ -182,8 +179,7 @@ void BM_ReadFromText(benchmark::State& state) {
 void BM_OpenFromFile(benchmark::State& state) {
     TraceSilencer silence;
     HeadlessCanvas canvas;
-    HeadlessSwitch button;
-    SketchController controller(canvas, button);
+    SketchController controller(canvas);
     const std::string path = scratchFile();
     saveDocumentFile(path, boxesDocument(static_cast<int>(state.range(0))));
     peakBytes = liveBytes.load();

@@ -58,8 +58,7 @@ void releaseStroke(benchmark::State& state, Tolerances tolerances,
                    const std::vector<Point>& motions) {
     TraceSilencer quiet;
     HeadlessCanvas canvas;
-    HeadlessSwitch button;
-    SketchController controller(canvas, button);
+    SketchController controller(canvas);
     controller.parameters().splitTolerance = tolerances.split;
     controller.parameters().mergeTolerance = tolerances.merge;
     double lines = 0;

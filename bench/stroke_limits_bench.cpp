@@ -90,8 +90,7 @@ void BM_Stroke(benchmark::State& state, Generator make, StrokeLimits limits, flo
     TraceSilencer quiet;
     const std::vector<Point> points = make(state.range(0));
     HeadlessCanvas canvas;
-    HeadlessSwitch button;
-    SketchController controller(canvas, button);
+    SketchController controller(canvas);
     controller.setStrokeLimits(limits);
     controller.parameters().splitTolerance = split;
     controller.parameters().mergeTolerance = merge;

@@ -173,8 +173,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static orlek::TraceSilencer silence;
     FuzzedDataProvider in(data, size);
     orlek::HeadlessCanvas canvas;
-    orlek::HeadlessSwitch lineTextButton;
-    orlek::SketchController controller(canvas, lineTextButton);
+    orlek::SketchController controller(canvas);
 
     std::vector<ControllerEvent> history;
     std::uint64_t strokePixels = 0;

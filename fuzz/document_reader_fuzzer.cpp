@@ -37,8 +37,7 @@ void checkInvariants(orlek::SketchController& controller, const char* when) {
 const orlek::Document& openBeforehand() {
     static const orlek::Document document = [] {
         orlek::HeadlessCanvas canvas;
-        orlek::HeadlessSwitch button;
-        orlek::SketchController controller(canvas, button);
+        orlek::SketchController controller(canvas);
         controller.leftPress({10, 10});
         controller.motion({60, 10});
         controller.leftRelease({110, 10});
@@ -56,8 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static orlek::TraceSilencer silence;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     orlek::HeadlessCanvas canvas;
-    orlek::HeadlessSwitch button;
-    orlek::SketchController controller(canvas, button);
+    orlek::SketchController controller(canvas);
     controller.openDocument(openBeforehand());
     static const std::string before = orlek::writeDocument(controller.document());
     if (orlek::writeDocument(controller.document()) != before) fail("opening is not repeatable");

@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "interaction/CanvasSurface.h"
-#include "interaction/CommandSwitch.h"
 
 namespace orlek {
 
@@ -33,16 +32,6 @@ class HeadlessCanvas : public CanvasSurface {
     int width_;
     int height_;
     Painter* target_ = nullptr;
-};
-
-// The Enter line text button without a window: only its state.
-class HeadlessSwitch : public CommandSwitch {
-  public:
-    void setEnabled(bool enabled) override { enabled_ = enabled; }
-    bool isEnabled() const override { return enabled_; }
-
-  private:
-    bool enabled_ = false;  // the button starts disabled
 };
 
 }  // namespace orlek

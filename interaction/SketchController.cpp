@@ -14,9 +14,8 @@
 
 namespace orlek {
 
-SketchController::SketchController(CanvasSurface& canvas, CommandSwitch& lineTextButton)
+SketchController::SketchController(CanvasSurface& canvas)
     : canvas_(canvas),
-      lineTextButton_(lineTextButton),
       parameters_(std::make_unique<RecognizerParameters>()),
       switches_(std::make_unique<RecognitionSwitches>()),
       segmenter_(std::make_unique<StrokeSegmenter>(*parameters_)),
@@ -60,7 +59,6 @@ void SketchController::leftPress(Point point) {
         // A change made outside the controller's own gestures and commands is a step of its own.
         recordStep();
         for (Line* line : drawing_.selectedLines()) line->setSelected(false);
-        lineTextButton_.setEnabled(false);
         stroke_ = std::make_unique<Stroke>();
         strokeTooLong_ = false;
         startGesture(PenState::Mode::drawing, point);
@@ -155,9 +153,7 @@ void SketchController::rightPress(Point point) {
 
         if (Line* line = firstLineNear(point)) {
             for (Line* other : drawing_.selectedLines()) other->setSelected(false);
-            lineTextButton_.setEnabled(false);
             line->setSelected(true);
-            lineTextButton_.setEnabled(true);
             pen_.draggedEnd = line->endpointGrabbedAt(point);
             pen_.draggedLine = line;
             backdropAllowed_ = true;
@@ -181,8 +177,6 @@ void SketchController::rightDoubleClick(Point point) {
         if (pen_.pressed()) return;
         pen_.doubleClicked = true;
         if (Line* line = firstLineNear(point)) scene_->removeLine(line);
-        // The deleted line may have been the one the text command labels.
-        lineTextButton_.setEnabled(hasSelectedLine());
         repaintChanged();
         recordStep();
     });
@@ -254,7 +248,6 @@ void SketchController::clearScreen() {
         pen_.selectedConstraint = nullptr;
         recordStep();
         scene_->clear();
-        lineTextButton_.setEnabled(false);
         paintWhole();
         recordStep();
     });
@@ -348,7 +341,6 @@ void SketchController::afterHistoryStep() {
         pen_.color = line->color();
         pen_.width = line->width();
     }
-    lineTextButton_.setEnabled(selectedLine() != nullptr);
     redraw();
     penSeen_ = pen_;
 }
@@ -414,7 +406,6 @@ void SketchController::putBack(const char* message) noexcept {
         fillDrawing(before);
         drawing_.setSerialCounter(before.serialCounter);
         drawing_.takeLog();
-        lineTextButton_.setEnabled(selectedLine() != nullptr);
         paintWhole();
     } catch (...) {
         // Out of memory again while putting the drawing back: whatever is

@@ -13,7 +13,6 @@
 #include "geometry/Line.h"
 #include "history/UndoHistory.h"
 #include "interaction/CanvasSurface.h"
-#include "interaction/CommandSwitch.h"
 #include "interaction/DragRepaint.h"
 #include "interaction/PenState.h"
 #include "interaction/RepaintRegion.h"
@@ -28,11 +27,12 @@ namespace orlek {
 
 // Turns canvas mouse events into drawing, selection, dragging and deletion,
 // and repaints the canvas. Owns the drawing, the tolerances,
-// the segmenter and the scene. Knows the toolkit only through the two small
-// interfaces it is given.
+// the segmenter and the scene. Knows the toolkit only through the canvas it
+// is given; what the toolkit shows of commands (enabled, checked) it reads
+// from the queries below.
 class SketchController {
   public:
-    SketchController(CanvasSurface& canvas, CommandSwitch& lineTextButton);
+    explicit SketchController(CanvasSurface& canvas);
     ~SketchController();
     SketchController(const SketchController&) = delete;
     SketchController& operator=(const SketchController&) = delete;
@@ -162,7 +162,7 @@ class SketchController {
     void takeInStep(bool forward, const std::vector<std::int32_t>& selected);
     // The ids of the selected lines.
     std::vector<std::int32_t> selectedIds() const;
-    // After undo or redo: the pen of the selected line, the text button, a repaint.
+    // After undo or redo: the pen of the selected line, a repaint.
     void afterHistoryStep();
     // history_.record() with the pen noted on the step it made.
     void recordStep();
@@ -176,7 +176,6 @@ class SketchController {
     // The pen as the history last saw it: the pen before the next step.
     PenState penSeen_;
     CanvasSurface& canvas_;
-    CommandSwitch& lineTextButton_;
     std::unique_ptr<RecognizerParameters> parameters_;
     std::unique_ptr<RecognitionSwitches> switches_;
     std::unique_ptr<StrokeSegmenter> segmenter_;

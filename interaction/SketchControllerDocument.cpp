@@ -33,7 +33,6 @@ void SketchController::openDocument(const Document& document) {
         pen_.width = document.penWidth;
         showConstraints_ = document.constraintsShown;
         try {
-            lineTextButton_.setEnabled(selectedLine() != nullptr);
             paintWhole();
             // An opened drawing is where undo stops: nothing before it comes back.
             history_.reset();

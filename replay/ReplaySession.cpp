@@ -8,7 +8,7 @@
 namespace orlek {
 
 ReplaySession::ReplaySession(int canvasWidth, int canvasHeight)
-    : canvas_(canvasWidth, canvasHeight), controller_(canvas_, lineTextButton_) {}
+    : canvas_(canvasWidth, canvasHeight), controller_(canvas_) {}
 
 void ReplaySession::play(const ControllerEvent& event) {
     applyEvent(controller_, event);

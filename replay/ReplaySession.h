@@ -36,7 +36,6 @@ class ReplaySession {
 
   private:
     HeadlessCanvas canvas_;
-    HeadlessSwitch lineTextButton_;
     SketchController controller_;
 };
 

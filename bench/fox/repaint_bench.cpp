@@ -26,8 +26,6 @@
 #include "geometry/ConnectionConstraint.h"
 #include "graphics/RecordingPainter.h"
 #include "interaction/CanvasSurface.h"
-#include "interaction/CommandSwitch.h"
-#include "interaction/HeadlessCanvas.h"
 #include "interaction/SketchController.h"
 #include "support/Trace.h"
 
@@ -128,8 +126,7 @@ const std::vector<BenchLine>& drawnLinesFor(int count) {
     auto [it, fresh] = cache.try_emplace(count);
     if (fresh) {
         NullSurface surface;
-        orlek::HeadlessSwitch lineText;
-        orlek::SketchController controller(surface, lineText);
+        orlek::SketchController controller(surface);
         fill(controller, linesFor(count));
         for (const orlek::Line* line : controller.drawing().lines()) {
             it->second.push_back({line->p1(), line->p2(), line->color(), line->width()});
@@ -346,8 +343,7 @@ class FoxStage {
 void BM_RepaintNullPainter(benchmark::State& state) {
     const auto& lines = linesFor(static_cast<int>(state.range(0)));
     NullSurface surface;
-    orlek::HeadlessSwitch lineText;
-    orlek::SketchController controller(surface, lineText);
+    orlek::SketchController controller(surface);
     fill(controller, lines);
     for (auto _ : state) controller.redraw();
     benchmark::DoNotOptimize(surface.calls);
@@ -365,8 +361,7 @@ void BM_RepaintFox(benchmark::State& state) {
     }
     const auto& lines = linesFor(static_cast<int>(state.range(0)));
     FoxCanvasSurface surface(stage->canvas());
-    orlek::HeadlessSwitch lineText;
-    orlek::SketchController controller(surface, lineText);
+    orlek::SketchController controller(surface);
     fill(controller, lines);
     controller.setConstraintsShown(state.range(1) != 0);
     for (auto _ : state) {
@@ -494,12 +489,11 @@ bool pickNewest(orlek::SketchController& controller, orlek::Point& grip) {
 // case (arg 0: lines; arg 1: markers shown), painted once.
 struct CaseDrawing {
     CaseDrawing(orlek::CanvasSurface& surface, const benchmark::State& state)
-        : controller(surface, lineText) {
+        : controller(surface) {
         makeDrawing(controller, static_cast<int>(state.range(0)), state.range(1) != 0);
         controller.redraw();
     }
 
-    orlek::HeadlessSwitch lineText;
     orlek::SketchController controller;
 };
 

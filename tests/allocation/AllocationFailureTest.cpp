@@ -87,8 +87,7 @@ struct Rig {
     CountingSink sink;
     ScopedTraceSink installed{sink};
     HeadlessCanvas canvas;
-    HeadlessSwitch button;
-    SketchController controller{canvas, button};
+    SketchController controller{canvas};
 };
 
 struct History {

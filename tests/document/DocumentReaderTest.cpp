@@ -299,8 +299,7 @@ std::vector<BadDocument> badDocuments() {
 TEST(DocumentReader, RefusesBadDocumentsAndKeepsTheDrawing) {
     TraceSilencer silence;
     HeadlessCanvas canvas;
-    HeadlessSwitch button;
-    SketchController controller(canvas, button);
+    SketchController controller(canvas);
     ASSERT_EQ(controller.openDocumentText(writeDocument(sampleDocument())), "");
     const Document before = controller.document();
     for (const BadDocument& bad : badDocuments()) {

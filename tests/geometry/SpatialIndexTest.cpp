@@ -117,8 +117,7 @@ class RandomSession {
 TEST(SpatialIndex, PicksWhatAScanOfTheDrawingPicks) {
     TraceSilencer quiet;
     HeadlessCanvas canvas;
-    HeadlessSwitch button;
-    SketchController controller(canvas, button);
+    SketchController controller(canvas);
     RandomSession session(31);
     int linesPicked = 0;
     int markersPicked = 0;
@@ -148,8 +147,7 @@ TEST(SpatialIndex, PicksWhatAScanOfTheDrawingPicks) {
 TEST(SpatialIndex, ARegionListsEverythingNearAnyOfItsPixelsInDrawingOrder) {
     TraceSilencer quiet;
     HeadlessCanvas canvas;
-    HeadlessSwitch button;
-    SketchController controller(canvas, button);
+    SketchController controller(canvas);
     RandomSession session(57);
     for (int step = 0; step < 200; ++step) {
         session.step(controller);

@@ -8,7 +8,6 @@
 #include "geometry/Line.h"
 #include "graphics/RecordingPainter.h"
 #include "interaction/CanvasSurface.h"
-#include "interaction/CommandSwitch.h"
 #include "interaction/SketchController.h"
 #include "support/Trace.h"
 
@@ -45,21 +44,6 @@ class FakeCanvas : public CanvasSurface {
     int width_;
     int height_;
     std::vector<Calls> steps_;
-};
-
-// The Enter line text button: its state and every change made to it.
-class FakeSwitch : public CommandSwitch {
-  public:
-    void setEnabled(bool enabled) override {
-        enabled_ = enabled;
-        history_.push_back(enabled);
-    }
-    bool isEnabled() const override { return enabled_; }
-    const std::vector<bool>& history() const { return history_; }
-
-  private:
-    bool enabled_ = false;
-    std::vector<bool> history_;
 };
 
 inline std::string pointText(Point p) {
@@ -114,8 +98,7 @@ struct ControllerRig {
 
     TraceCapture trace;
     FakeCanvas canvas;
-    FakeSwitch button;
-    SketchController controller{canvas, button};
+    SketchController controller{canvas};
 };
 
 // The rig as a fixture.

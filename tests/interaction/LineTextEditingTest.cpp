@@ -36,7 +36,7 @@ TEST_F(ControllerTest, LineTextWithoutASelectedLineDoesNothing) {
     controller.rightButtonPress({200, 100}, 2);
     controller.rightRelease({200, 100});
     ASSERT_TRUE(controller.drawing().lines().empty());
-    ASSERT_FALSE(button.isEnabled());
+    ASSERT_FALSE(controller.hasSelectedLine());
 
     LineTextEditing edit(controller.drawing().lines());
     EXPECT_FALSE(edit.hasLine());

@@ -22,7 +22,6 @@
 #include "graphics/RecordingPainter.h"
 #include "interaction/ControllerEvent.h"
 #include "interaction/DragRepaint.h"
-#include "interaction/HeadlessCanvas.h"
 #include "interaction/RepaintRegion.h"
 #include "interaction/SketchController.h"
 #include "picture/CairoPainter.h"
@@ -498,10 +497,8 @@ TEST(PartialRepaint, EqualsAFullRepaintAfterEveryEventOfRandomSessions) {
     for (unsigned seed = 1; seed <= seeds() && !HasFailure(); ++seed) {
         RasterCanvas partialCanvas(canvasWidth, canvasHeight, true);
         RasterCanvas fullCanvas(canvasWidth, canvasHeight, false);
-        HeadlessSwitch partialButton;
-        HeadlessSwitch fullButton;
-        SketchController partial(partialCanvas, partialButton);
-        SketchController full(fullCanvas, fullButton);
+        SketchController partial(partialCanvas);
+        SketchController full(fullCanvas);
         // Both canvases start from the same full repaint, as a window's first expose.
         partial.redraw();
         full.redraw();
@@ -527,10 +524,8 @@ TEST(PartialRepaint, DragStepsFromABackdropEqualAFullRepaintAfterEveryEvent) {
     for (unsigned seed = 1; seed <= seeds() && !HasFailure(); ++seed) {
         RasterCanvas partialCanvas(canvasWidth, canvasHeight, true, true, true);
         RasterCanvas fullCanvas(canvasWidth, canvasHeight, false, false, true);
-        HeadlessSwitch partialButton;
-        HeadlessSwitch fullButton;
-        SketchController partial(partialCanvas, partialButton);
-        SketchController full(fullCanvas, fullButton);
+        SketchController partial(partialCanvas);
+        SketchController full(fullCanvas);
         partial.redraw();
         full.redraw();
         Session session(seed + 100, partial, full, partialCanvas, fullCanvas, 24);
@@ -552,8 +547,8 @@ class BackdropCase {
     BackdropCase()
         : partialCanvas_(canvasWidth, canvasHeight, true, true, true),
           fullCanvas_(canvasWidth, canvasHeight, false, false, true),
-          partial_(partialCanvas_, partialButton_),
-          full_(fullCanvas_, fullButton_) {
+          partial_(partialCanvas_),
+          full_(fullCanvas_) {
         partial_.redraw();
         full_.redraw();
     }
@@ -625,8 +620,6 @@ class BackdropCase {
     const TraceSilencer quiet_;
     RasterCanvas partialCanvas_;
     RasterCanvas fullCanvas_;
-    HeadlessSwitch partialButton_;
-    HeadlessSwitch fullButton_;
     SketchController partial_;
     SketchController full_;
 };
@@ -715,7 +708,7 @@ TEST(RepaintRegion, ManyBoxesApartBecomeOne) {
 
 class RegionTest : public ::testing::Test {
   protected:
-    RegionTest() : controller(canvas, button) {}
+    RegionTest() : controller(canvas) {}
 
     Line* addLine(Point a, Point b) {
         auto line = controller.scene().drawing().makeLine(a, b);
@@ -783,7 +776,6 @@ class RegionTest : public ::testing::Test {
 
     TraceSilencer quiet;
     Recorder canvas;
-    HeadlessSwitch button;
     SketchController controller;
 };
 

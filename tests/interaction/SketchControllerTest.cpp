@@ -20,8 +20,7 @@ bool contains(const Calls& calls, const std::string& call) {
 TEST(Repaint, FillsTheCanvasSizeWhiteThenMarkersThenLines) {
     TraceCapture trace;
     FakeCanvas canvas(640, 480);
-    FakeSwitch button;
-    SketchController controller(canvas, button);
+    SketchController controller(canvas);
     auto a = controller.scene().drawing().makeLine({100, 100}, {300, 100});
     auto b = controller.scene().drawing().makeLine({500, 100}, {500, 400});
     Line* lineA = a.get();
@@ -89,10 +88,10 @@ TEST_F(ControllerTest, LeftPressDeselectsAndDisablesLineText) {
     controller.rightButtonPress({200, 100}, 1);
     controller.rightRelease({200, 100});
     ASSERT_TRUE(line->isSelected());
-    ASSERT_TRUE(button.isEnabled());
+    ASSERT_TRUE(controller.hasSelectedLine());
     controller.leftButtonPress({50, 400}, 1);
     EXPECT_FALSE(line->isSelected());
-    EXPECT_FALSE(button.isEnabled());
+    EXPECT_FALSE(controller.hasSelectedLine());
     EXPECT_EQ(controller.selectedLine(), nullptr);
 }
 
@@ -103,12 +102,12 @@ TEST_F(ControllerTest, DeletingTheSelectedLineLeavesNothingToLabel) {
     controller.rightRelease({200, 100});
     ASSERT_TRUE(line->isSelected());
     ASSERT_TRUE(controller.hasSelectedLine());
-    ASSERT_TRUE(button.isEnabled());
+    ASSERT_EQ(controller.selectedLine(), line);
     controller.rightButtonPress({200, 100}, 2);
     controller.rightRelease({200, 100});
     EXPECT_TRUE(controller.drawing().lines().empty());
     EXPECT_FALSE(controller.hasSelectedLine());
-    EXPECT_FALSE(button.isEnabled());
+    EXPECT_EQ(controller.selectedLine(), nullptr);
 }
 
 TEST_F(ControllerTest, MotionWithoutButtonChangesAndDrawsNothing) {
@@ -152,7 +151,7 @@ TEST_F(ControllerTest, RightPressOnEmptyCanvasTracesButDoesNotRepaint) {
     EXPECT_TRUE(canvas.steps().empty());
     // The line selection and the line text button stay as they were.
     EXPECT_TRUE(line->isSelected());
-    EXPECT_TRUE(button.isEnabled());
+    EXPECT_TRUE(controller.hasSelectedLine());
     EXPECT_EQ(controller.pen().mode, PenState::Mode::dragging);
 }
 
@@ -163,13 +162,15 @@ TEST_F(ControllerTest, RightPressSelectsOnlyTheFirstLineNearAndEnablesLineText) 
     controller.rightRelease({200, 302});
     EXPECT_FALSE(first->isSelected());
     EXPECT_TRUE(second->isSelected());
+    // The line text command is there to label it.
+    EXPECT_TRUE(controller.hasSelectedLine());
     controller.rightButtonPress({200, 98}, 1);
     EXPECT_TRUE(first->isSelected());
     EXPECT_FALSE(second->isSelected());
     EXPECT_EQ(controller.selectedLine(), first);
+    EXPECT_TRUE(controller.hasSelectedLine());
+    EXPECT_EQ(controller.drawing().selectedLines(), (std::vector<Line*>{first}));
     EXPECT_EQ(trace.lines(), (std::vector<std::string>{"desni klik", "desni klik"}));
-    // Disabled, then enabled again, on each pick.
-    EXPECT_EQ(button.history(), (std::vector<bool>{false, true, false, true}));
     // The selected line is painted with its grab squares.
     const Calls& step = canvas.lastStep();
     EXPECT_TRUE(contains(step, "rect 97,97 6x6"));
@@ -268,7 +269,7 @@ TEST_F(ControllerTest, RightDoubleClickRemovesTheLineWithItsConstraints) {
     EXPECT_TRUE(trace.lines().empty());
     EXPECT_EQ(controller.pen().mode, PenState::Mode::idle);
     // The deleted line was the selected one: nothing is left to label.
-    EXPECT_FALSE(button.isEnabled());
+    EXPECT_FALSE(controller.hasSelectedLine());
 }
 
 TEST_F(ControllerTest, RightDoubleClickOnEmptyCanvasOnlyRepaints) {
@@ -343,7 +344,9 @@ TEST_F(MarkerTest, RightPressArmsTheMarker) {
     EXPECT_EQ(repaintCount(), 1);
     EXPECT_TRUE(markerDrawnArmed());
     // Picking a marker leaves the line selection alone.
-    EXPECT_TRUE(button.history().empty());
+    EXPECT_FALSE(controller.hasSelectedLine());
+    EXPECT_FALSE(a->isSelected());
+    EXPECT_FALSE(b->isSelected());
 }
 
 TEST_F(MarkerTest, ALineOverlappingTheMarkerIsPickedFirst) {
@@ -556,7 +559,7 @@ TEST_F(ControllerTest, ClearScreenEmptiesTheDrawingAndKeepsThePen) {
     controller.clearScreen();
     EXPECT_TRUE(controller.drawing().lines().empty());
     EXPECT_TRUE(controller.drawing().constraints().empty());
-    EXPECT_FALSE(button.isEnabled());
+    EXPECT_FALSE(controller.hasSelectedLine());
     EXPECT_EQ(canvas.lastStep(), (Calls{"fg 255,255,255", "fill 0,0 800x600"}));
     EXPECT_EQ(controller.pen().color, LineColor(0, 255, 255));
     EXPECT_EQ(controller.pen().width, 4);
@@ -642,9 +645,8 @@ TEST_F(ControllerTest, ClearScreenCutsAnEndpointDragShortWithoutARevision) {
 TEST(ControllerLifetime, AStrokeInProgressIsFreedWithTheController) {
     TraceCapture trace;
     FakeCanvas canvas;
-    FakeSwitch button;
     {
-        SketchController controller(canvas, button);
+        SketchController controller(canvas);
         controller.leftButtonPress({10, 10}, 1);
         controller.motion({400, 300});
         ASSERT_NE(controller.stroke(), nullptr);

@@ -335,8 +335,7 @@ long peakResidentKilobytes() {
 TEST(Soak, RandomGesturesKeepTheDrawingSoundAndClearFreesIt) {
     TraceSilencer silence;
     HeadlessCanvas canvas;
-    HeadlessSwitch lineTextButton;
-    SketchController controller(canvas, lineTextButton);
+    SketchController controller(canvas);
     Tally tally;
     RestlessUser user(controller, tally);
 

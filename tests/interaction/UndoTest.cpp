@@ -113,7 +113,7 @@ TEST_F(UndoTest, UndoPutsBackTheSelectionAsItWasBeforeTheStep) {
     EXPECT_EQ(segments().back(), (Segment{2, {102, 250}, {253, 250}}));
     EXPECT_TRUE(controller.selectedLine() != nullptr);
     EXPECT_EQ(controller.selectedLine()->serialId(), 1);
-    EXPECT_TRUE(button.isEnabled());
+    EXPECT_TRUE(controller.hasSelectedLine());
 
     ASSERT_TRUE(controller.redo());
     EXPECT_EQ(controller.selectedLine()->serialId(), 2);

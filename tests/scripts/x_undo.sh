@@ -2,7 +2,9 @@
 # Undo and redo with the keys in the real program: a crooked L is drawn and
 # beautified; Ctrl+Z takes back the beautification (the lines as cut, no
 # joint ring), Ctrl+Z again leaves a white canvas; Ctrl+Shift+Z and Ctrl+Y
-# bring both steps back, pixel for pixel.
+# bring both steps back, pixel for pixel. Undo and redo of a pen chosen for
+# the selected line bring back the pen of their step, in the swatch and the
+# width highlight too.
 # Usage: x_undo.sh BUILD_DIR
 . "$(dirname "$0")/lib/xtest.sh"
 xt_init "$1" 84
@@ -61,6 +63,35 @@ key ctrl+y
 xt_shot "$XT_WORK/redo3.png"
 expect_same "pixels changed by a redo with nothing to redo" \
     "$(differing "$XT_WORK/drawn.png" "$XT_WORK/redo3.png")" 0
+
+# The swatch's colour and the highlighted width (0 for none).
+pen_shown() {
+    local shot=$XT_WORK/pen.png points=() seen=() n x y
+    xt_shot_window "$shot"
+    read -r _ _ _ x y <<<"$(xt_swatch)"
+    points+=("$((x + 15)),$((y + 15))")
+    for n in 1 2 3 4 5; do
+        read -r _ _ _ x y <<<"$(xt_width_button $n)"
+        points+=("$((x + 1)),$((y + 1))")
+    done
+    read -r -a seen <<<"$(xt_pixels "$shot" "${points[@]}")"
+    local highlighted=0
+    for n in 1 2 3 4 5; do [ "${seen[$n]}" = 7F8993 ] && highlighted=$n; done
+    echo "${seen[0]} $highlighted"
+}
+xt_right_click 102 175
+xt_click_leaf "$(xt_color_button 3)"
+xt_click_leaf "$(xt_width_button 3)"
+xt_settle
+expect_same "pen after choosing red and width 3" "$(pen_shown)" "FF0000 3"
+key ctrl+z
+expect_same "pen after undoing the width" "$(pen_shown)" "FF0000 1"
+key ctrl+z
+expect_same "pen after undoing the colour" "$(pen_shown)" "000000 1"
+key ctrl+shift+z
+expect_same "pen after redoing the colour" "$(pen_shown)" "FF0000 1"
+key ctrl+y
+expect_same "pen after redoing the width" "$(pen_shown)" "FF0000 3"
 
 xt_quit
 xt_pass
