@@ -123,9 +123,12 @@ configure build
 configure build-debug
 
 echo "== beside, niced: plain build and Debug build, then the plain build's tests (build-logs/beside.log)"
-# A process group of its own, so that a failure stops all of it. It starts
-# now, so that it uses whatever the sanitized build leaves of the processors.
-setsid nice -n 19 bash -c '
+# It starts now, so that it uses whatever the sanitized build leaves of the
+# processors. A process group of its own (set -m), so that a failure stops
+# all of it; not a session of its own (setsid), where the kernel's
+# autogroups would give it an equal share whatever its nice value.
+set -m
+nice -n 19 bash -c '
   set -euo pipefail
   echo "== plain build (Release, default flags)"
   cmake --build build -j "$1"
@@ -139,6 +142,7 @@ setsid nice -n 19 bash -c '
   ctest --test-dir build --output-on-failure --no-tests=error -j "$1" -L "^(unit|script|fuzz|package)\$"
 ' beside "$jobs" >build-logs/beside.log 2>&1 </dev/null &
 beside_pid=$!
+set +m
 
 echo "== sanitized build"
 cmake --build build-sanitize -j "$jobs"
