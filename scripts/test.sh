@@ -21,11 +21,12 @@
 # more; the plain window is still started by the package test.
 #
 # Schedule on two cores: the sanitized build, then its tests, in the
-# foreground; beside them, niced so that they only take what the foreground
-# leaves (the window tests mostly wait on X), the plain build, the Debug
-# build and then the plain build's tests, with the fuzzers side by side
-# (ORLEK_FUZZ_JOBS, one per processor). What runs beside is logged to
-# build-logs/beside.log and shown when it ends.
+# foreground; beside them the plain build and the Debug build, niced so that
+# they only take what the foreground leaves (the window tests mostly wait on
+# X), then the plain build's tests, not niced, for the fuzzers count runs in
+# seconds: they run side by side (ORLEK_FUZZ_JOBS, one per processor) and
+# build niced. What runs beside is logged to build-logs/beside.log and shown
+# when it ends.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -122,20 +123,20 @@ configure build-sanitize
 configure build
 configure build-debug
 
-echo "== beside, niced: plain build and Debug build, then the plain build's tests (build-logs/beside.log)"
+echo "== beside: plain build and Debug build (niced), then the plain build's tests (build-logs/beside.log)"
 # It starts now, so that it uses whatever the sanitized build leaves of the
 # processors. A process group of its own (set -m), so that a failure stops
 # all of it; not a session of its own (setsid), where the kernel's
 # autogroups would give it an equal share whatever its nice value.
 set -m
-nice -n 19 bash -c '
+bash -c '
   set -euo pipefail
   echo "== plain build (Release, default flags)"
-  cmake --build build -j "$1"
+  nice -n 19 cmake --build build -j "$1"
   # Unit tests are listed once their programs are built.
   check_labels build unit script fuzz package
   echo "== debug build (Debug, default flags; compiled, not run)"
-  cmake --build build-debug -j "$1"
+  nice -n 19 cmake --build build-debug -j "$1"
   while [ ! -e build-logs/deps.status ]; do sleep 1; done
   [ "$(cat build-logs/deps.status)" = 0 ]
   echo "== tests, plain build: unit, script, fuzz, package"

@@ -40,7 +40,8 @@ if [ ${#targets[@]} -eq 0 ]; then
   echo "fuzz_all: no fuzz targets configured" >&2
   exit 1
 fi
-ninja -C "$fuzz_build" "${targets[@]}"
+# Niced: beside other work, the compiler should wait, not the fuzzers.
+nice -n 19 ninja -C "$fuzz_build" "${targets[@]}"
 
 # Leaks count as failures; the first report ends the run.
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:${ASAN_OPTIONS:-}"
