@@ -69,7 +69,8 @@ endforeach()
 #   package_  installs the package on this machine: label package, one test
 #             at a time; exit status 77 when it cannot
 #   any other label script
-# fuzz_ and package_ tests run once per test session, from the plain build.
+# fuzz_ and package_ tests run once per test session, from the plain build;
+# scripts/test.sh runs the x_ tests once too, in the sanitized build.
 file(GLOB ORLEK_SCRIPT_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/scripts/*.sh)
 foreach(script ${ORLEK_SCRIPT_TESTS})
   get_filename_component(name ${script} NAME_WE)

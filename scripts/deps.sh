@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a task needs, when they are missing.
-# Usage: scripts/deps.sh build|test
+# Usage: scripts/deps.sh build|test-build|test
+#   build       what building the program needs
+#   test-build  what the test command's builds need (scripts/test.sh installs
+#               the rest while it compiles)
+#   test        everything the tests need
 set -euo pipefail
 
 # dpkg-dev: cpack finds the package's dependencies with its dpkg-shlibdeps.
@@ -10,15 +14,17 @@ build_packages=(cmake ninja-build g++ pkg-config libfox-1.6-dev dpkg-dev
 # reads the manual pages with man-db and watches the caches of
 # shared-mime-info and hicolor-icon-theme; gio (libglib2.0-bin) asks the MIME
 # database what a drawing is, as a file manager does.
-test_packages=("${build_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev
+test_build_packages=("${build_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev ccache)
+test_packages=("${test_build_packages[@]}"
   clang clang-format libclang-rt-14-dev xvfb xauth xdotool imagemagick x11-utils
   lintian desktop-file-utils appstream man-db shared-mime-info hicolor-icon-theme
-  libglib2.0-bin ccache)
+  libglib2.0-bin)
 
 case "${1:-build}" in
   build) wanted=("${build_packages[@]}") ;;
+  test-build) wanted=("${test_build_packages[@]}") ;;
   test) wanted=("${test_packages[@]}") ;;
-  *) echo "usage: $0 build|test" >&2; exit 2 ;;
+  *) echo "usage: $0 build|test-build|test" >&2; exit 2 ;;
 esac
 
 missing=()
