@@ -105,7 +105,7 @@ class SketchController {
     // The first selected line in drawing order, or nullptr.
     Line* selectedLine() const;
     // Whether a line is selected, without walking the drawing.
-    bool hasSelectedLine() const { return !drawing_.spatialIndex().selectedLines().empty(); }
+    bool hasSelectedLine() const { return drawing_.hasSelectedLine(); }
 
     const PenState& pen() const { return pen_; }
     // The stroke being drawn, or nullptr outside a left-button gesture.
