@@ -19,7 +19,7 @@ bool contains(const Calls& calls, const std::string& call) {
 
 TEST(Repaint, FillsTheCanvasSizeWhiteThenMarkersThenLines) {
     TraceCapture trace;
-    FakeCanvas canvas(640, 480);
+    HeadlessCanvas canvas{recordingCanvas(640, 480)};
     FakeSwitch button;
     SketchController controller(canvas, button);
     auto a = controller.scene().drawing().makeLine({100, 100}, {300, 100});
@@ -641,7 +641,7 @@ TEST_F(ControllerTest, ClearScreenCutsAnEndpointDragShortWithoutARevision) {
 
 TEST(ControllerLifetime, AStrokeInProgressIsFreedWithTheController) {
     TraceCapture trace;
-    FakeCanvas canvas;
+    HeadlessCanvas canvas{recordingCanvas()};
     FakeSwitch button;
     {
         SketchController controller(canvas, button);
