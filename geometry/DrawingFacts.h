@@ -17,7 +17,9 @@ namespace orlek {
 // goes and of every line whose record may have changed.
 //
 // Not owning: the objects belong to the drawing, which takes them out here
-// before they go.
+// before they go. The facts go with the contents they describe when the
+// drawing sets them aside, and hear nothing until they are put back, which
+// holds because nothing changes objects set aside.
 class DrawingFacts {
   public:
     DrawingFacts() = default;

@@ -26,9 +26,9 @@
 namespace orlek {
 
 // Turns canvas mouse events into drawing, selection, dragging and deletion,
-// and repaints the canvas. Owns the drawing, the tolerances,
-// the segmenter and the scene. Knows the toolkit only through the two small
-// interfaces it is given.
+// and says when the canvas is repainted (its CanvasRepainter says how). Owns
+// the drawing, the tolerances, the segmenter, the scene and the repainter.
+// Knows the toolkit only through the two small interfaces it is given.
 class SketchController {
   public:
     SketchController(CanvasSurface& canvas, CommandSwitch& lineTextButton);
