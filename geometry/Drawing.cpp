@@ -52,6 +52,7 @@ Constraint* Drawing::findConstraint(std::int32_t serialId) const {
 }
 
 void Drawing::Logger::recordChanged(GraphicObject& object) {
+    drawing_.contents_->facts_.recordChanged(object);
     const std::int32_t id = object.serialId();
     if (drawing_.findLine(id) == &object) {
         drawing_.noteLine(id);
@@ -63,18 +64,21 @@ void Drawing::Logger::recordChanged(GraphicObject& object) {
 void Drawing::listed(Line* line) {
     contents_->lineById_[line->serialId()] = line;
     line->setRecordObserver(&logger_);
+    contents_->facts_.add(*line);
     noteLine(line->serialId());
 }
 
 void Drawing::listed(Constraint* constraint) {
     contents_->constraintById_[constraint->serialId()] = constraint;
     constraint->setRecordObserver(&logger_);
+    contents_->facts_.add(*constraint);
     noteConstraint(constraint->serialId());
 }
 
 void Drawing::unlisted(Line* line) {
     if (findLine(line->serialId()) == line) contents_->lineById_.erase(line->serialId());
     line->setRecordObserver(nullptr);
+    contents_->facts_.remove(*line);
     noteLine(line->serialId());
 }
 
@@ -83,6 +87,7 @@ void Drawing::unlisted(Constraint* constraint) {
         contents_->constraintById_.erase(constraint->serialId());
     }
     constraint->setRecordObserver(nullptr);
+    contents_->facts_.remove(*constraint);
     noteConstraint(constraint->serialId());
 }
 
@@ -208,7 +213,7 @@ std::vector<Constraint*> Drawing::constraintsIn(const PixelBox& box) const {
 
 std::vector<Line*> Drawing::linesOfLength(double low, double high) const {
     std::vector<Line*> found;
-    contents_->index_.linesOfLength(low, high, found);
+    contents_->facts_.linesOfLength(low, high, found);
     std::sort(found.begin(), found.end(), drawnBefore<Line>);
     return found;
 }
@@ -220,13 +225,14 @@ std::vector<Constraint*> Drawing::jointsIn(const PixelBox& box) const {
 }
 
 std::vector<Line*> Drawing::selectedLines() const {
-    std::vector<Line*> found = contents_->index_.selectedLines();
+    std::vector<Line*> found = contents_->facts_.selectedLines();
     std::sort(found.begin(), found.end(), drawnBefore<Line>);
     return found;
 }
 
 std::vector<Constraint*> Drawing::joints() const {
     std::vector<Constraint*> found;
+    found.reserve(contents_->facts_.jointCount());
     contents_->index_.joints(found);
     std::sort(found.begin(), found.end(), drawnBefore<Constraint>);
     return found;
@@ -392,6 +398,7 @@ void Drawing::clear() {
     contents_->lineById_.clear();
     contents_->constraintById_.clear();
     contents_->index_.clear();
+    contents_->facts_.clear();
     contents_->constraints_.clear();
     contents_->lines_.clear();
     contents_->invalidCount_ = 0;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "geometry/Constraint.h"
+#include "geometry/DrawingFacts.h"
 #include "geometry/DrawingList.h"
 #include "geometry/Line.h"
 #include "geometry/SpatialIndex.h"
@@ -89,6 +90,8 @@ class DrawingContents {
     friend class Drawing;
     // Declared first: it outlives the objects it has been told about.
     SpatialIndex index_;
+    // Lengths, selection and joint count of the objects below.
+    DrawingFacts facts_;
     IdMap<Line*> lineById_;
     IdMap<Constraint*> constraintById_;
     // Lines first, so that the constraints, which point to them, go first.
@@ -174,6 +177,8 @@ class Drawing {
     std::vector<Constraint*> joints() const;
     // The selected lines, in drawing order.
     std::vector<Line*> selectedLines() const;
+    // Whether a line is selected, in O(1).
+    bool hasSelectedLine() const { return !contents_->facts_.selectedLines().empty(); }
     const SpatialIndex& spatialIndex() const { return contents_->index_; }
     // Who hears where drawn objects were and are whenever they come, go,
     // move or change looks (see SpatialIndex).

@@ -157,7 +157,6 @@ void SpatialIndex::add(Line& line) {
     Entry& entry = entries_[&line];
     entry.layer = Layer::lines;
     place(line, entry);
-    noteSelection(line, entry);
     line.setPlaceObserver(this);
 }
 
@@ -168,7 +167,6 @@ void SpatialIndex::add(Constraint& constraint) {
     if (marker == ConstraintMarker::none) return;
     Entry& entry = entries_[&constraint];
     entry.layer = marker == ConstraintMarker::joint ? Layer::joints : Layer::parallels;
-    if (entry.layer == Layer::joints) ++jointCount_;
     place(constraint, entry);
     constraint.setPlaceObserver(this);
 }
@@ -182,8 +180,6 @@ void SpatialIndex::remove(GraphicObject& object) {
     // index without the object, never with half of it.
     const PixelBox footprint = found->second.footprint;
     unplace(object, found->second);
-    if (found->second.layer == Layer::joints) --jointCount_;
-    std::erase(selectedLines_, &object);
     entries_.erase(found);
     object.setPlaceObserver(nullptr);
     if (listener_ != nullptr && !footprint.empty()) {
@@ -199,16 +195,13 @@ void SpatialIndex::clear() {
     }
     if (listener_ != nullptr && !everything.empty()) listener_->footprintTouched(everything);
     entries_.clear();
-    selectedLines_.clear();
     lineCells_.clear();
     jointCells_.clear();
     parallelCells_.clear();
-    jointCount_ = 0;
     oversizeLines_.clear();
     oversizeMarkers_.clear();
     pendingLines_.clear();
     pendingParallels_.clear();
-    lengths_.clear();
 }
 
 void SpatialIndex::placeChanged(GraphicObject& object) {
@@ -223,15 +216,6 @@ void SpatialIndex::looksChanged(GraphicObject& object) {
     const auto found = entries_.find(&object);
     if (found == entries_.end()) return;
     touched(object, found->second);
-    noteSelection(object, found->second);
-}
-
-void SpatialIndex::noteSelection(GraphicObject& object, const Entry& entry) {
-    if (entry.layer != Layer::lines) return;
-    auto* line = static_cast<Line*>(&object);
-    const auto listed = std::find(selectedLines_.begin(), selectedLines_.end(), line);
-    if (line->isSelected() && listed == selectedLines_.end()) selectedLines_.push_back(line);
-    if (!line->isSelected() && listed != selectedLines_.end()) selectedLines_.erase(listed);
 }
 
 void SpatialIndex::touched(GraphicObject& object, const Entry& entry) const {
@@ -244,8 +228,6 @@ void SpatialIndex::place(GraphicObject& object, Entry& entry) {
         auto& line = static_cast<Line&>(object);
         entry.footprint = footprintBox(line);
         touched(object, entry);
-        if (entry.length) lengths_.erase(*entry.length);
-        entry.length = lengths_.emplace(line.length(), &line);
     } else if (entry.layer == Layer::joints) {
         // Joints are few and every repaint reads them: listed at once.
         entry.footprint = footprintBox(static_cast<const Constraint&>(object));
@@ -320,10 +302,6 @@ void SpatialIndex::dropStalePending(std::vector<GraphicObject*>& pending) {
 }
 
 void SpatialIndex::unplace(GraphicObject& object, Entry& entry) {
-    if (entry.length) {
-        lengths_.erase(*entry.length);
-        entry.length.reset();
-    }
     entry.footprint = {};
     entry.pending = false;  // a listing still waiting is skipped
     unlist(object, entry);
@@ -448,16 +426,8 @@ void SpatialIndex::jointsIn(const PixelBox& box, std::vector<Constraint*>& out) 
     });
 }
 
-void SpatialIndex::linesOfLength(double low, double high, std::vector<Line*>& out) const {
-    out.clear();
-    for (auto it = lengths_.lower_bound(low); it != lengths_.end() && it->first <= high; ++it) {
-        out.push_back(it->second);
-    }
-}
-
 void SpatialIndex::joints(std::vector<Constraint*>& out) const {
     out.clear();
-    out.reserve(jointCount_);
     for (const auto& [key, objects] : jointCells_) {
         for (const Listed& listed : objects) out.push_back(static_cast<Constraint*>(listed.object));
     }

@@ -2,8 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
-#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -100,12 +98,9 @@ class SpatialIndex final : public PlaceObserver {
     void constraintsIn(const PixelBox& box, std::vector<Constraint*>& out) const;
     // The joints among them: the only markers drawn, so all a repaint needs.
     void jointsIn(const PixelBox& box, std::vector<Constraint*>& out) const;
-    // The lines whose length() lies within [low, high], in no order.
-    void linesOfLength(double low, double high, std::vector<Line*>& out) const;
-    // Every joint (connection constraint), in no order, each once.
+    // Every joint (connection constraint), in no order, each once; `out`
+    // keeps its capacity.
     void joints(std::vector<Constraint*>& out) const;
-    // The selected lines, in no order (a repaint restyles them).
-    const std::vector<Line*>& selectedLines() const { return selectedLines_; }
 
     // Pixels around an object that its footprint covers: everything it draws
     // or is hit at lies within this box (the label's text taken at up to
@@ -123,8 +118,6 @@ class SpatialIndex final : public PlaceObserver {
         // where it was.
         bool pending = false;
         std::vector<std::uint64_t> cells;
-        // A line's place among the lengths, when it has one.
-        std::optional<std::multimap<double, Line*>::iterator> length;
         // Where the object draws, as last placed (empty for parallels).
         PixelBox footprint;
     };
@@ -138,8 +131,7 @@ class SpatialIndex final : public PlaceObserver {
 
     void place(GraphicObject& object, Entry& entry);
     void touched(GraphicObject& object, const Entry& entry) const;
-    void noteSelection(GraphicObject& object, const Entry& entry);
-    // Takes the object out of its cells and lengths; tells nobody.
+    // Takes the object out of its cells; tells nobody.
     void unplace(GraphicObject& object, Entry& entry);
     // Takes the object out of the cells it is listed in.
     void unlist(GraphicObject& object, Entry& entry) const;
@@ -167,10 +159,6 @@ class SpatialIndex final : public PlaceObserver {
     mutable std::vector<GraphicObject*> oversizeMarkers_;  // both kinds
     mutable std::vector<GraphicObject*> pendingLines_;
     mutable std::vector<GraphicObject*> pendingParallels_;
-    // Every line by its length, as last placed.
-    std::multimap<double, Line*> lengths_;
-    std::size_t jointCount_ = 0;
-    std::vector<Line*> selectedLines_;
     FootprintListener* listener_ = nullptr;
 };
 

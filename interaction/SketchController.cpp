@@ -5,7 +5,6 @@
 #include <string>
 #include <utility>
 
-#include "geometry/ConnectionConstraint.h"
 #include "graphics/NullPainter.h"
 #include "interaction/LineTextEditing.h"
 #include "support/Refusal.h"
@@ -19,18 +18,15 @@ SketchController::SketchController(CanvasSurface& canvas)
       parameters_(std::make_unique<RecognizerParameters>()),
       switches_(std::make_unique<RecognitionSwitches>()),
       segmenter_(std::make_unique<StrokeSegmenter>(*parameters_)),
-      scene_(std::make_unique<Scene>(drawing_)) {
+      scene_(std::make_unique<Scene>(drawing_)),
+      repainter_(canvas, drawing_, *scene_) {
     segmenter_->setSwitches(*switches_);
     scene_->setSwitches(*switches_);
     scene_->setStrokeRelationLimit(limits_.maxRelations);
-    drawing_.setFootprintListener(&watch_);
 }
 
 // A stroke still being drawn goes with its unique_ptr.
-SketchController::~SketchController() {
-    // The drawing outlives the region it reports to.
-    drawing_.setFootprintListener(nullptr);
-}
+SketchController::~SketchController() = default;
 
 void SketchController::setStrokeLimits(const StrokeLimits& limits) {
     limits_ = limits;
@@ -88,13 +84,13 @@ void SketchController::motion(Point point) {
         if (pen_.mode != PenState::Mode::dragging) return;
         if (pen_.draggedLine != nullptr) {
             const Point delta = pen_.currentPoint - pen_.previousPoint;
-            watch_.start();
+            repainter_.startDragStep();
             if (pen_.draggedEnd == 0) {
                 scene_->dragLine(pen_.draggedLine, delta);
             } else {
                 scene_->dragEndpoint(pen_.draggedLine, pen_.draggedEnd, delta);
             }
-            if (!repaintFromBackdrop()) repaintChanged();
+            repaintDragStep();
         }
         if (pen_.selectedConstraint != nullptr) {
             // Armed only while the pointer stays on the marker.
@@ -110,8 +106,7 @@ void SketchController::leftRelease(Point point) {
         endGesture(point);
         drawStrokePiece();
         // The stroke's ink goes with the repaint after it.
-        changed_.add(ink_);
-        ink_ = {};
+        repainter_.inkToChanged();
         std::vector<LineRecord> cut;
         if (strokeTooLong_) {
             throw Refusal("Stroke not kept: it is longer than " +
@@ -156,7 +151,7 @@ void SketchController::rightPress(Point point) {
             line->setSelected(true);
             pen_.draggedEnd = line->endpointGrabbedAt(point);
             pen_.draggedLine = line;
-            backdropAllowed_ = true;
+            repainter_.startDrag();
             repaintChanged();
             return;
         }
@@ -359,17 +354,7 @@ void SketchController::redraw() {
 
 void SketchController::paintWhole() {
     restyleSelected();
-    {
-        const std::unique_ptr<Painter> painter = canvas_.openPainter();
-        painter->setForeground(colors::white);
-        painter->fillRectangle(0, 0, canvas_.width(), canvas_.height());
-        if (showConstraints_) scene_->drawConstraints(*painter);
-        scene_->drawLines(*painter);
-    }
-    // Everything, the stroke's ink and the markers the repaint moved to
-    // their lines included, is as the drawing is now.
-    changed_.clear();
-    ink_ = {};
+    repainter_.paintWhole(showConstraints_);
 }
 
 std::string SketchController::takeNotice() {
@@ -392,9 +377,7 @@ void SketchController::putBack(const char* message) noexcept {
         pen_.draggedLine = nullptr;
         pen_.draggedEnd = 0;
         pen_.selectedConstraint = nullptr;
-        backdropAllowed_ = false;
-        dragRepaint_.clear();
-        watch_.stop();
+        repainter_.dropDrag();
         // What the failed work made goes first, freeing its memory; then the
         // drawing is made again from the history's record of it, serial
         // counter and selection included. The history saw that drawing:
@@ -419,144 +402,19 @@ void SketchController::putBack(const char* message) noexcept {
 
 void SketchController::repaintArea(const PixelBox& area) {
     guarded([&] {
-        changed_.add(area);
+        repainter_.addChanged(area);
         repaintChanged();
     });
 }
 
 void SketchController::repaintChanged() {
     restyleSelected();
-    // Whatever changed, the backdrop no longer stands for the drawing.
-    if (!changed_.empty()) dragRepaint_.clear();
-    if (!canvas_.keepsPixels()) {
-        redraw();
-        return;
-    }
-    followJointsInChanged();
-    for (const PixelBox& box : changed_.take()) paintBox(box);
+    repainter_.repaintChanged(showConstraints_);
 }
 
-void SketchController::followJointsInChanged() {
-    // Markers are drawn where their lines now end, and are hit there
-    // afterwards: bring those in the region there first, so that their new
-    // place is part of the region too. A marker whose line moved lies in the
-    // line's old place, which is in the region.
-    // A box over the whole canvas draws every marker, which brings them all
-    // to their lines' ends.
-    if (!showConstraints_) return;
-    const PixelBox canvasBox{0, 0, canvas_.width() - 1, canvas_.height() - 1};
-    const bool whole = std::any_of(
-        changed_.boxes().begin(), changed_.boxes().end(),
-        [&](const PixelBox& box) { return box.intersectedWith(canvasBox) == canvasBox; });
-    if (whole) return;
-    // Following is idempotent while no line moves, so a pass reads only the
-    // boxes the one before it added or changed.
-    std::vector<PixelBox> followed;
-    for (int pass = 0; pass < 4; ++pass) {
-        bool moved = false;
-        std::vector<PixelBox> boxes = changed_.boxes();
-        for (const PixelBox& box : boxes) {
-            if (std::find(followed.begin(), followed.end(), box) != followed.end()) continue;
-            moved = scene_->followJointsIn(box) || moved;
-        }
-        followed = std::move(boxes);
-        if (!moved) break;
-    }
-}
-
-bool SketchController::repaintFromBackdrop() {
+void SketchController::repaintDragStep() {
     restyleSelected();
-    followJointsInChanged();
-    // The joints of the moving set follow their lines as drawing them would.
-    if (showConstraints_) {
-        for (Constraint* joint : dragRepaint_.joints()) {
-            static_cast<ConnectionConstraint*>(joint)->followLine();
-        }
-    }
-    watch_.stop();
-    if (!backdropAllowed_ || !canvas_.hasBackdrop() || !canvas_.keepsPixels() ||
-        watch_.touchedWholesale()) {
-        return false;
-    }
-    if (watch_.touched().empty()) return changed_.empty();
-    if (!dragRepaint_.ready() || watch_.takeUnwatched() || backdropWidth_ != canvas_.width() ||
-        backdropHeight_ != canvas_.height()) {
-        if (!makeBackdrop()) {
-            backdropAllowed_ = false;
-            dragRepaint_.clear();
-            return false;
-        }
-    } else if (!std::all_of(watch_.touched().begin(), watch_.touched().end(),
-                            [this](const GraphicObject* o) { return dragRepaint_.moves(o); })) {
-        backdropAllowed_ = false;
-        return false;
-    }
-    const PixelBox canvasBox{0, 0, canvas_.width() - 1, canvas_.height() - 1};
-    for (const PixelBox& box : changed_.take()) {
-        const PixelBox shown = box.intersectedWith(canvasBox);
-        if (shown.empty()) continue;
-        const std::unique_ptr<Painter> painter = canvas_.openPainterOverBackdrop(shown);
-        dragRepaint_.paintStep(*painter, drawing_, showConstraints_, shown);
-    }
-    return true;
-}
-
-bool SketchController::makeBackdrop() {
-    std::vector<Line*> lines;
-    for (GraphicObject* object : watch_.touched()) {
-        if (auto* line = dynamic_cast<Line*>(object); line != nullptr && drawing_.contains(line)) {
-            lines.push_back(line);
-        }
-    }
-    dragRepaint_.setMoving(lines);
-    // Only lines and the joints on them may have changed.
-    for (const GraphicObject* object : watch_.touched()) {
-        if (!dragRepaint_.moves(object)) return false;
-    }
-    // Painting the rest must leave it as it is.
-    watch_.start();
-    RepaintRegion differs;
-    for (const PixelBox& box : changed_.boxes()) differs.add(box);
-    dragRepaint_.addFootprints(differs, showConstraints_);
-    canvas_.copyCanvasToBackdrop();
-    const PixelBox canvasBox{0, 0, canvas_.width() - 1, canvas_.height() - 1};
-    for (const PixelBox& box : differs.boxes()) {
-        const PixelBox shown = box.intersectedWith(canvasBox);
-        if (shown.empty()) continue;
-        const std::unique_ptr<Painter> painter = canvas_.openBackdropPainter(shown);
-        dragRepaint_.paintBackdrop(*painter, drawing_, showConstraints_, shown);
-    }
-    watch_.stop();
-    if (!watch_.touched().empty() || watch_.touchedWholesale()) return false;
-    watch_.takeUnwatched();
-    backdropWidth_ = canvas_.width();
-    backdropHeight_ = canvas_.height();
-    return true;
-}
-
-void SketchController::paintBox(const PixelBox& box) {
-    const PixelBox canvasBox{0, 0, canvas_.width() - 1, canvas_.height() - 1};
-    const PixelBox shown = box.intersectedWith(canvasBox);
-    if (shown.empty()) return;
-    const std::unique_ptr<Painter> painter = canvas_.openPainter(shown);
-    const auto x = static_cast<int>(shown.left);
-    const auto y = static_cast<int>(shown.top);
-    const auto w = static_cast<int>(shown.right - shown.left + 1);
-    const auto h = static_cast<int>(shown.bottom - shown.top + 1);
-    painter->setClipRectangle(x, y, w, h);
-    painter->setForeground(colors::white);
-    painter->fillRectangle(x, y, w, h);
-    // A box over the whole canvas (an expose of all of it) draws everything:
-    // what lies outside the box lies outside the canvas and is clipped
-    // away, and a walk costs less than a look-up of everything.
-    if (shown == canvasBox) {
-        if (showConstraints_) scene_->drawConstraints(*painter);
-        scene_->drawLines(*painter);
-    } else {
-        if (showConstraints_) scene_->drawConstraintsIn(*painter, box);
-        scene_->drawLinesIn(*painter, box);
-    }
-    painter->clearClipRectangle();
+    if (!repainter_.repaintDragStep(showConstraints_)) repaintChanged();
 }
 
 Line* SketchController::selectedLine() const {
@@ -570,7 +428,7 @@ void SketchController::drawStrokePiece() {
                          std::min(pen_.previousPoint.y, pen_.currentPoint.y) - reach,
                          std::max(pen_.previousPoint.x, pen_.currentPoint.x) + reach,
                          std::max(pen_.previousPoint.y, pen_.currentPoint.y) + reach};
-    ink_ = ink_.unitedWith(piece);
+    repainter_.noteInk(piece);
     const PixelBox shown = piece.intersectedWith({0, 0, canvas_.width() - 1, canvas_.height() - 1});
     const std::unique_ptr<Painter> painter =
         shown.empty() ? std::make_unique<NullPainter>() : canvas_.openPainter(shown);

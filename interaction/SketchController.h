@@ -12,10 +12,9 @@
 #include "geometry/Drawing.h"
 #include "geometry/Line.h"
 #include "history/UndoHistory.h"
+#include "interaction/CanvasRepainter.h"
 #include "interaction/CanvasSurface.h"
-#include "interaction/DragRepaint.h"
 #include "interaction/PenState.h"
-#include "interaction/RepaintRegion.h"
 #include "scene/Scene.h"
 #include "stroke/RecognizerParameters.h"
 #include "stroke/Stroke.h"
@@ -26,10 +25,10 @@
 namespace orlek {
 
 // Turns canvas mouse events into drawing, selection, dragging and deletion,
-// and repaints the canvas. Owns the drawing, the tolerances,
-// the segmenter and the scene. Knows the toolkit only through the canvas it
-// is given; what the toolkit shows of commands (enabled, checked) it reads
-// from the queries below.
+// and says when the canvas is repainted (its CanvasRepainter says how). Owns
+// the drawing, the tolerances, the segmenter, the scene and the repainter.
+// Knows the toolkit only through the canvas it is given; what the toolkit
+// shows of commands (enabled, checked) it reads from the queries below.
 class SketchController {
   public:
     explicit SketchController(CanvasSurface& canvas);
@@ -106,7 +105,7 @@ class SketchController {
     // The first selected line in drawing order, or nullptr.
     Line* selectedLine() const;
     // Whether a line is selected, without walking the drawing.
-    bool hasSelectedLine() const { return !drawing_.spatialIndex().selectedLines().empty(); }
+    bool hasSelectedLine() const { return drawing_.hasSelectedLine(); }
 
     const PenState& pen() const { return pen_; }
     // The stroke being drawn, or nullptr outside a left-button gesture.
@@ -136,19 +135,9 @@ class SketchController {
     // Repaints only what changed since the last repaint, when the canvas
     // keeps its pixels; otherwise the whole canvas.
     void repaintChanged();
-    // Brings the markers in the changed region to their lines' ends (and
-    // their new places into the region) before a partial repaint.
-    void followJointsInChanged();
-    // A drag step repainted from the backdrop, made at the step's first
-    // motion; false when the plain repaint must do it (no backdrop, or the
-    // step changed more than the drag's moving set).
-    bool repaintFromBackdrop();
-    // Paints the backdrop without what this step touched; false when
-    // that is not a moving set the backdrop can stand for.
-    bool makeBackdrop();
-    // White background, markers when shown and lines, of what lies in the
-    // box, clipped to the box and the canvas.
-    void paintBox(const PixelBox& box);
+    // A drag step: from the backdrop where the repainter can, otherwise as
+    // repaintChanged.
+    void repaintDragStep();
     void drawStrokePiece();
     void startGesture(PenState::Mode mode, Point point);
     // Ends the gesture; the release position becomes the current point.
@@ -182,19 +171,10 @@ class SketchController {
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<Stroke> stroke_;
     PenState pen_;
+    // Hears where the drawing changes; declared after the scene and the
+    // drawing, which outlive it.
+    CanvasRepainter repainter_;
     bool showConstraints_ = true;
-    // Where the drawing changed since the last repaint (the drawing tells it).
-    RepaintRegion changed_;
-    // Feeds changed_ and notes what each drag step touches.
-    TouchWatch watch_{changed_};
-    // The drag's moving set while the canvas's backdrop holds the rest.
-    DragRepaint dragRepaint_;
-    // False once this gesture's steps went beyond a moving set.
-    bool backdropAllowed_ = false;
-    int backdropWidth_ = 0;
-    int backdropHeight_ = 0;
-    // Where the stroke being drawn has put ink on the canvas.
-    PixelBox ink_;
     StrokeLimits limits_;
     // The stroke under way passed limits_.maxPixels: its points are gone
     // and its release is refused.

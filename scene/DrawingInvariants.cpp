@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <sstream>
 #include <utility>
 
@@ -211,6 +212,30 @@ std::vector<std::string> drawingViolations(const Drawing& drawing) {
     if (static_cast<std::size_t>(marked) != drawing.invalidCount()) {
         faults.push_back(sentence("the drawing counts ", drawing.invalidCount(),
                                   " invalid constraints but ", marked, " are marked"));
+    }
+    // The drawing's own facts of its lines: the selection and each line
+    // found by the length it has now.
+    std::vector<Line*> selected;
+    for (Line* line : lines) {
+        if (line->isSelected()) selected.push_back(line);
+    }
+    if (drawing.selectedLines() != selected || drawing.hasSelectedLine() != !selected.empty()) {
+        faults.push_back("the drawing's selected lines are not those marked selected");
+    }
+    const std::vector<Line*> anyLength = drawing.linesOfLength(
+        -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity());
+    if (!std::equal(anyLength.begin(), anyLength.end(), lines.begin(), lines.end())) {
+        faults.push_back("the drawing's lengths do not list its lines once each");
+    }
+    // A look-up a line, for the first lines only: a fuzzer checks after every event.
+    constexpr std::size_t lengthChecks = 500;
+    std::size_t checked = 0;
+    for (Line* line : lines) {
+        if (++checked > lengthChecks) break;
+        const std::vector<Line*> same = drawing.linesOfLength(line->length(), line->length());
+        if (std::find(same.begin(), same.end(), line) == same.end()) {
+            faults.push_back(sentence(describe(line), " is not found by its length"));
+        }
     }
     std::sort(ids.begin(), ids.end());
     if (!ids.empty() && ids.front() <= 0) faults.push_back("an object has a serial id below 1");

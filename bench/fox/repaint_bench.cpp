@@ -24,8 +24,7 @@
 
 #include "app/FoxCanvasSurface.h"
 #include "geometry/ConnectionConstraint.h"
-#include "graphics/RecordingPainter.h"
-#include "interaction/CanvasSurface.h"
+#include "interaction/HeadlessCanvas.h"
 #include "interaction/SketchController.h"
 #include "support/Trace.h"
 
@@ -35,34 +34,16 @@ namespace {
 constexpr int canvasWidth = 696;
 constexpr int canvasHeight = 517;
 
-// Counts calls so that the work cannot be optimised away.
-class NullPainter : public orlek::Painter {
-  public:
-    explicit NullPainter(long& calls) : calls_(calls) {}
-    void setForeground(orlek::LineColor) override { ++calls_; }
-    void setLineWidth(int) override { ++calls_; }
-    void drawLine(orlek::Point, orlek::Point) override { ++calls_; }
-    void drawRectangle(int, int, int, int) override { ++calls_; }
-    void fillRectangle(int, int, int, int) override { ++calls_; }
-    void drawArc(int, int, int, int, int, int) override { ++calls_; }
-    void drawPoint(orlek::Point) override { ++calls_; }
-    void drawText(orlek::Point, std::string_view) override { ++calls_; }
-    void setClipRectangle(int, int, int, int) override { ++calls_; }
-    void clearClipRectangle() override { ++calls_; }
-
-  private:
-    long& calls_;
-};
-
-class NullSurface : public orlek::CanvasSurface {
-  public:
-    std::unique_ptr<orlek::Painter> openPainter() override {
-        return std::make_unique<NullPainter>(calls);
-    }
-    int width() const override { return canvasWidth; }
-    int height() const override { return canvasHeight; }
-    long calls = 0;
-};
+// A canvas of the window's size that keeps its pixels, as the window's
+// does, and remembers every call made on it; with a backdrop, also where a
+// step took the backdrop's pixels (see backdropCopies).
+orlek::HeadlessCanvas::Options recordingCanvas(bool backdrop = false) {
+    return {.width = canvasWidth,
+            .height = canvasHeight,
+            .mode = orlek::HeadlessCanvas::Mode::record,
+            .keepsPixels = true,
+            .backdrop = backdrop};
+}
 
 struct BenchLine {
     orlek::Point from;
@@ -125,7 +106,8 @@ const std::vector<BenchLine>& drawnLinesFor(int count) {
     static std::map<int, std::vector<BenchLine>> cache;
     auto [it, fresh] = cache.try_emplace(count);
     if (fresh) {
-        NullSurface surface;
+        orlek::HeadlessCanvas surface(
+            {.width = canvasWidth, .height = canvasHeight, .keepsPixels = false});
         orlek::SketchController controller(surface);
         fill(controller, linesFor(count));
         for (const orlek::Line* line : controller.drawing().lines()) {
@@ -147,53 +129,21 @@ void joinPairs(orlek::SketchController& controller) {
     }
 }
 
-// Hands every call on to a recording painter.
-class RelayPainter : public orlek::Painter {
-  public:
-    explicit RelayPainter(orlek::RecordingPainter& to) : to_(to) {}
-    void setForeground(orlek::LineColor c) override { to_.setForeground(c); }
-    void setLineWidth(int w) override { to_.setLineWidth(w); }
-    void drawLine(orlek::Point a, orlek::Point b) override { to_.drawLine(a, b); }
-    void drawRectangle(int x, int y, int w, int h) override { to_.drawRectangle(x, y, w, h); }
-    void fillRectangle(int x, int y, int w, int h) override { to_.fillRectangle(x, y, w, h); }
-    void drawArc(int x, int y, int w, int h, int s, int e) override {
-        to_.drawArc(x, y, w, h, s, e);
-    }
-    void drawPoint(orlek::Point p) override { to_.drawPoint(p); }
-    void drawText(orlek::Point p, std::string_view t) override { to_.drawText(p, t); }
-    void setClipRectangle(int x, int y, int w, int h) override { to_.setClipRectangle(x, y, w, h); }
-    void clearClipRectangle() override { to_.clearClipRectangle(); }
-
-  private:
-    orlek::RecordingPainter& to_;
-};
-
-// A canvas of the benchmark's size that keeps its pixels, as the window's
-// does, and remembers every call made on it; with a backdrop, also where a
-// step took the backdrop's pixels (before which call, and the area).
-class RecordingSurface : public orlek::CanvasSurface {
-  public:
-    explicit RecordingSurface(bool backdrop = false) : backdrop_(backdrop) {}
-    std::unique_ptr<orlek::Painter> openPainter() override {
-        return std::make_unique<RelayPainter>(calls);
-    }
-    std::unique_ptr<orlek::Painter> openPainter(const orlek::PixelBox&) override {
-        return std::make_unique<RelayPainter>(calls);
-    }
-    bool keepsPixels() const override { return true; }
-    bool hasBackdrop() const override { return backdrop_; }
-    std::unique_ptr<orlek::Painter> openPainterOverBackdrop(const orlek::PixelBox& area) override {
-        copies.emplace_back(calls.calls().size(), area);
-        return std::make_unique<RelayPainter>(calls);
-    }
-    int width() const override { return canvasWidth; }
-    int height() const override { return canvasHeight; }
-    orlek::RecordingPainter calls;
+// Where a step took the backdrop's pixels: before which of the canvas's
+// calls (HeadlessCanvas::canvasCalls), and the area.
+std::vector<std::pair<std::size_t, orlek::PixelBox>> backdropCopies(
+    const orlek::HeadlessCanvas& canvas) {
+    using Use = orlek::HeadlessCanvas::Use;
     std::vector<std::pair<std::size_t, orlek::PixelBox>> copies;
-
-  private:
-    bool backdrop_;
-};
+    std::size_t calls = 0;
+    for (std::size_t i = 0; i < canvas.steps().size(); ++i) {
+        const Use use = canvas.openings()[i].use;
+        if (use == Use::backdrop) continue;
+        if (use == Use::overBackdrop) copies.emplace_back(calls, canvas.openings()[i].area);
+        calls += canvas.steps()[i].size();
+    }
+    return copies;
+}
 
 // The window as it was before it kept its pixels: every repaint is full.
 class ForgetfulSurface : public FoxCanvasSurface {
@@ -342,11 +292,11 @@ class FoxStage {
 
 void BM_RepaintNullPainter(benchmark::State& state) {
     const auto& lines = linesFor(static_cast<int>(state.range(0)));
-    NullSurface surface;
+    orlek::HeadlessCanvas surface(
+        {.width = canvasWidth, .height = canvasHeight, .keepsPixels = false});
     orlek::SketchController controller(surface);
     fill(controller, lines);
     for (auto _ : state) controller.redraw();
-    benchmark::DoNotOptimize(surface.calls);
     state.counters["lines"] = static_cast<double>(controller.drawing().lines().size());
     state.counters["constraints"] = static_cast<double>(controller.drawing().constraints().size());
 }
@@ -588,24 +538,24 @@ void BM_DragFirstMotionFox(benchmark::State& state) {
 void BM_DragStepOverBackdropXlib(benchmark::State& state) {
     FoxStage* stage = stageOrSkip(state);
     if (stage == nullptr) return;
-    RecordingSurface surface(true);
+    orlek::HeadlessCanvas surface(recordingCanvas(true));
     CaseDrawing drawn(surface, state);
     orlek::Point grip;
     if (!startDrag(state, drawn.controller, grip)) return;
     drawn.controller.motion(grip + orlek::Point{3, 0});  // paints the backdrop
-    surface.calls.clear();
-    surface.copies.clear();
+    surface.clearSteps();
     drawn.controller.motion(grip);
-    if (surface.copies.empty()) {
+    const std::vector<std::pair<std::size_t, orlek::PixelBox>> copies = backdropCopies(surface);
+    if (copies.empty()) {
         state.SkipWithError("the step did not come from the backdrop");
         return;
     }
-    const std::vector<std::string>& recorded = surface.calls.calls();
+    const std::vector<std::string> recorded = surface.canvasCalls();
     std::vector<XCall> calls;
     std::size_t next = 0;
     for (std::size_t i = 0; i <= recorded.size(); ++i) {
-        for (; next < surface.copies.size() && surface.copies[next].first == i; ++next) {
-            const orlek::PixelBox& a = surface.copies[next].second;
+        for (; next < copies.size() && copies[next].first == i; ++next) {
+            const orlek::PixelBox& a = copies[next].second;
             XCall copy;
             copy.kind = XCall::copy;
             copy.v[0] = static_cast<int>(a.left);
@@ -634,20 +584,20 @@ void BM_DragStepOverBackdropXlib(benchmark::State& state) {
     XFreeGC(display, gc);
     XFreePixmap(display, backdrop);
     state.counters["calls"] = static_cast<double>(calls.size());
-    state.counters["copies"] = static_cast<double>(surface.copies.size());
+    state.counters["copies"] = static_cast<double>(copies.size());
 }
 
 // The drag step's floor, recorded on a canvas that keeps its pixels.
 void BM_DragStepXlib(benchmark::State& state) {
     FoxStage* stage = stageOrSkip(state);
     if (stage == nullptr) return;
-    RecordingSurface surface;
+    orlek::HeadlessCanvas surface(recordingCanvas());
     CaseDrawing drawn(surface, state);
     orlek::Point grip;
     if (!startDrag(state, drawn.controller, grip)) return;
-    surface.calls.clear();
+    surface.clearSteps();
     drawn.controller.motion(grip + orlek::Point{3, 0});
-    replayAsXlib(state, *stage, surface.calls.calls());
+    replayAsXlib(state, *stage, surface.canvasCalls());
 }
 
 // An expose of the whole canvas, repainted off screen and shown; and its
@@ -666,11 +616,11 @@ void BM_ExposeFox(benchmark::State& state) {
 void exposeXlib(benchmark::State& state, bool offscreen) {
     FoxStage* stage = stageOrSkip(state);
     if (stage == nullptr) return;
-    RecordingSurface surface;
+    orlek::HeadlessCanvas surface(recordingCanvas());
     CaseDrawing drawn(surface, state);
-    surface.calls.clear();
+    surface.clearSteps();
     drawn.controller.repaintArea({0, 0, canvasWidth - 1, canvasHeight - 1});
-    replayAsXlib(state, *stage, surface.calls.calls(), offscreen);
+    replayAsXlib(state, *stage, surface.canvasCalls(), offscreen);
 }
 
 void BM_ExposeXlib(benchmark::State& state) {

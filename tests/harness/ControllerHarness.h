@@ -6,8 +6,7 @@
 
 #include "geometry/GraphicObject.h"
 #include "geometry/Line.h"
-#include "graphics/RecordingPainter.h"
-#include "interaction/CanvasSurface.h"
+#include "interaction/HeadlessCanvas.h"
 #include "interaction/SketchController.h"
 #include "support/Trace.h"
 
@@ -16,35 +15,15 @@ namespace orlek::test {
 using Calls = std::vector<std::string>;
 
 // A canvas that keeps the calls of every drawing step, one list per painter
-// the controller opened, in order.
-class FakeCanvas : public CanvasSurface {
-  public:
-    FakeCanvas(int width = 800, int height = 600) : width_(width), height_(height) {}
-
-    std::unique_ptr<Painter> openPainter() override {
-        return std::make_unique<StepPainter>(steps_);
-    }
-    int width() const override { return width_; }
-    int height() const override { return height_; }
-
-    const std::vector<Calls>& steps() const { return steps_; }
-    const Calls& lastStep() const { return steps_.back(); }
-    void clearSteps() { steps_.clear(); }
-
-  private:
-    class StepPainter : public RecordingPainter {
-      public:
-        explicit StepPainter(std::vector<Calls>& sink) : sink_(sink) {}
-        ~StepPainter() override { sink_.push_back(calls()); }
-
-      private:
-        std::vector<Calls>& sink_;
-    };
-
-    int width_;
-    int height_;
-    std::vector<Calls> steps_;
-};
+// the controller opened, in order, and forgets its pixels: every repaint
+// is full.
+inline HeadlessCanvas::Options recordingCanvas(int width = HeadlessCanvas::defaultWidth,
+                                               int height = HeadlessCanvas::defaultHeight) {
+    return {.width = width,
+            .height = height,
+            .mode = HeadlessCanvas::Mode::record,
+            .keepsPixels = false};
+}
 
 inline std::string pointText(Point p) {
     return std::to_string(p.x) + "," + std::to_string(p.y);
@@ -97,7 +76,7 @@ struct ControllerRig {
     }
 
     TraceCapture trace;
-    FakeCanvas canvas;
+    HeadlessCanvas canvas{recordingCanvas()};
     SketchController controller{canvas};
 };
 

@@ -5,7 +5,6 @@
 // event both canvases must hold the same pixels and both drawings the same
 // document, markers' hit places included. The same holds when the canvas
 // has a backdrop, from which drag steps repaint.
-#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,236 +18,64 @@
 
 #include "document/DocumentFormat.h"
 #include "geometry/ConnectionConstraint.h"
-#include "graphics/RecordingPainter.h"
 #include "interaction/ControllerEvent.h"
 #include "interaction/DragRepaint.h"
+#include "interaction/HeadlessCanvas.h"
 #include "interaction/RepaintRegion.h"
 #include "interaction/SketchController.h"
-#include "picture/CairoPainter.h"
 #include "support/Trace.h"
 #include "tests/harness/RandomGestures.h"
 
 namespace orlek {
 namespace {
 
-// Pixels in memory, drawn through cairo as a picture is. A canvas that
-// keeps pixels gets repaints of only what changed.
-//
-// Cairo rasterises the edge pixels of a shape a little differently under a
-// clip (another scan converter), so a painter for an area draws unclipped on
-// a copy of the canvas and only the area is copied back: what lands in the
-// area is then exactly what a full repaint puts there, and anything drawn
-// outside it is lost as a clip would lose it.
-//
+// A canvas of pixels in memory, drawn through cairo as a picture is (see
+// HeadlessCanvas). One that keeps pixels gets repaints of only what changed.
 // A crisp canvas draws shapes without antialiasing, as the X server draws
 // them: each sets the pixels it covers whatever lay there (what a backdrop
 // needs). Text is still blended with what lies below it.
-class RasterCanvas : public CanvasSurface {
+HeadlessCanvas::Options raster(int width, int height, bool keeps, bool backdrop = false,
+                               bool crisp = false) {
+    return {.width = width,
+            .height = height,
+            .mode = HeadlessCanvas::Mode::raster,
+            .keepsPixels = keeps,
+            .backdrop = backdrop,
+            .crisp = crisp};
+}
+
+// What the controller may ask of a canvas: areas within it, a backdrop only
+// of one that has it, and on a painter for an area a clip to just that area
+// (one over the backdrop may clip anywhere in its area).
+class CanvasRules : public HeadlessCanvas::Watcher {
   public:
-    RasterCanvas(int width, int height, bool keeps, bool backdrop = false, bool crisp = false)
-        : width_(width),
-          height_(height),
-          keeps_(keeps),
-          backdrop_(backdrop),
-          canvas_(width, height, crisp),
-          scratch_(width, height, crisp),
-          spare_(width, height, crisp),
-          backdropImage_(width, height, crisp) {
-        cairo_set_source_rgb(canvas_.context, 0.5, 0.5, 0.5);
-        cairo_paint(canvas_.context);
-    }
+    explicit CanvasRules(HeadlessCanvas& canvas) : canvas_(canvas) { canvas_.setWatcher(this); }
+    ~CanvasRules() { canvas_.setWatcher(nullptr); }
+    CanvasRules(const CanvasRules&) = delete;
+    CanvasRules& operator=(const CanvasRules&) = delete;
 
-    std::unique_ptr<Painter> openPainter() override {
-        ++fullPaints;
-        return std::make_unique<CairoPainter>(
-            canvas_.context,
-            CairoPainter::Box{0.0, 0.0, static_cast<double>(width_), static_cast<double>(height_)});
-    }
-    std::unique_ptr<Painter> openPainter(const PixelBox& area) override {
+    void opened(HeadlessCanvas::Use use, const PixelBox& area) override {
+        if (use == HeadlessCanvas::Use::whole) return;
+        if (use != HeadlessCanvas::Use::area) {
+            EXPECT_TRUE(canvas_.hasBackdrop());
+        }
         EXPECT_FALSE(area.empty());
         EXPECT_GE(area.left, 0);
         EXPECT_GE(area.top, 0);
-        EXPECT_LT(area.right, width_);
-        EXPECT_LT(area.bottom, height_);
-        return std::make_unique<AreaPainter>(*this, canvas_, area);
+        EXPECT_LT(area.right, canvas_.width());
+        EXPECT_LT(area.bottom, canvas_.height());
     }
-    bool keepsPixels() const override { return keeps_; }
-    bool hasBackdrop() const override { return backdrop_; }
-    void copyCanvasToBackdrop() override {
-        EXPECT_TRUE(backdrop_);
-        ++backdropPaints;
-        backdropImage_.copy(canvas_, {0, 0, width_ - 1, height_ - 1});
+    void clipped(HeadlessCanvas::Use use, const PixelBox& area, const PixelBox& clip) override {
+        if (use == HeadlessCanvas::Use::overBackdrop) {
+            EXPECT_EQ(clip.intersectedWith(area), clip) << "a clip beyond the area";
+        } else {
+            EXPECT_EQ(clip, area);
+        }
     }
-    std::unique_ptr<Painter> openBackdropPainter(const PixelBox& area) override {
-        EXPECT_TRUE(backdrop_);
-        EXPECT_FALSE(area.empty());
-        EXPECT_GE(area.left, 0);
-        EXPECT_GE(area.top, 0);
-        EXPECT_LT(area.right, width_);
-        EXPECT_LT(area.bottom, height_);
-        return std::make_unique<AreaPainter>(*this, backdropImage_, area);
-    }
-    std::unique_ptr<Painter> openPainterOverBackdrop(const PixelBox& area) override {
-        EXPECT_TRUE(backdrop_);
-        EXPECT_FALSE(area.empty());
-        EXPECT_GE(area.left, 0);
-        EXPECT_GE(area.top, 0);
-        EXPECT_LT(area.right, width_);
-        EXPECT_LT(area.bottom, height_);
-        ++stepsOverBackdrop;
-        return std::make_unique<BackdropPainter>(*this, area);
-    }
-    int width() const override { return width_; }
-    int height() const override { return height_; }
-
-    std::vector<std::uint32_t> pixels() const { return canvas_.pixels(); }
-    std::vector<std::uint32_t> backdropPixels() const { return backdropImage_.pixels(); }
-    bool samePixels(const RasterCanvas& other) const { return canvas_.same(other.canvas_); }
-
-    int fullPaints = 0;
-    int backdropPaints = 0;
-    int stepsOverBackdrop = 0;
+    void copiedToBackdrop() override { EXPECT_TRUE(canvas_.hasBackdrop()); }
 
   private:
-    struct Image {
-        Image(int width, int height, bool crisp)
-            : surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height)),
-              context(cairo_create(surface)) {
-            if (crisp) cairo_set_antialias(context, CAIRO_ANTIALIAS_NONE);
-        }
-        ~Image() {
-            cairo_destroy(context);
-            cairo_surface_destroy(surface);
-        }
-        Image(const Image&) = delete;
-        Image& operator=(const Image&) = delete;
-
-        std::vector<std::uint32_t> pixels() const {
-            cairo_surface_flush(surface);
-            const int w = cairo_image_surface_get_width(surface);
-            const int h = cairo_image_surface_get_height(surface);
-            const int stride = cairo_image_surface_get_stride(surface);
-            const unsigned char* data = cairo_image_surface_get_data(surface);
-            std::vector<std::uint32_t> out(static_cast<std::size_t>(w) * h);
-            for (int y = 0; y < h; ++y) {
-                std::memcpy(&out[static_cast<std::size_t>(y) * w], data + y * stride,
-                            static_cast<std::size_t>(w) * 4);
-            }
-            for (std::uint32_t& p : out) p &= 0xFFFFFFu;  // RGB24 leaves the top byte undefined
-            return out;
-        }
-        bool same(const Image& other) const {
-            cairo_surface_flush(surface);
-            cairo_surface_flush(other.surface);
-            const int h = cairo_image_surface_get_height(surface);
-            const int stride = cairo_image_surface_get_stride(surface);
-            return std::memcmp(cairo_image_surface_get_data(surface),
-                               cairo_image_surface_get_data(other.surface),
-                               static_cast<std::size_t>(h) * stride) == 0 ||
-                   pixels() == other.pixels();
-        }
-        // Copies the box (pixels, both edges included) from `from`.
-        void copy(const Image& from, const PixelBox& box) {
-            cairo_surface_flush(from.surface);
-            cairo_surface_flush(surface);
-            const int stride = cairo_image_surface_get_stride(surface);
-            const unsigned char* source = cairo_image_surface_get_data(from.surface);
-            unsigned char* target = cairo_image_surface_get_data(surface);
-            for (std::int64_t y = box.top; y <= box.bottom; ++y) {
-                std::memcpy(target + y * stride + box.left * 4, source + y * stride + box.left * 4,
-                            static_cast<std::size_t>(box.right - box.left + 1) * 4);
-            }
-            cairo_surface_mark_dirty(surface);
-        }
-
-        cairo_surface_t* surface;
-        cairo_t* context;
-    };
-
-    // Paints the area of `target` (the canvas or the backdrop).
-    class AreaPainter : public CairoPainter {
-      public:
-        AreaPainter(RasterCanvas& canvas, Image& target, const PixelBox& area)
-            : CairoPainter(canvas.scratch_.context,
-                           Box{0.0, 0.0, static_cast<double>(canvas.width_),
-                               static_cast<double>(canvas.height_)}),
-              canvas_(canvas),
-              target_(target),
-              area_(area) {
-            // A stroke piece draws over what is there; a repaint fills its area first.
-            canvas_.scratch_.copy(target_, area_);
-        }
-        ~AreaPainter() override { target_.copy(canvas_.scratch_, area_); }
-        AreaPainter(const AreaPainter&) = delete;
-        AreaPainter& operator=(const AreaPainter&) = delete;
-
-        // The area clips (see above); the painter must still say where.
-        void setClipRectangle(int x, int y, int w, int h) override {
-            clipped_ = PixelBox{x, y, x + w - 1, y + h - 1};
-            EXPECT_EQ(clipped_, area_);
-        }
-        void clearClipRectangle() override { clipped_ = {}; }
-
-      private:
-        RasterCanvas& canvas_;
-        Image& target_;
-        PixelBox area_;
-        PixelBox clipped_;
-    };
-
-    // Starts its area from the backdrop. Clips anywhere in the area: each
-    // clip draws unclipped on a spare copy, and only the clip's pixels are
-    // kept, when the clip changes or the painter closes.
-    class BackdropPainter : public CairoPainter {
-      public:
-        BackdropPainter(RasterCanvas& canvas, const PixelBox& area)
-            : CairoPainter(canvas.spare_.context, Box{0.0, 0.0, static_cast<double>(canvas.width_),
-                                                      static_cast<double>(canvas.height_)}),
-              canvas_(canvas),
-              area_(area) {
-            canvas_.scratch_.copy(canvas_.backdropImage_, area_);
-            clipTo(area_);
-        }
-        ~BackdropPainter() override {
-            keep();
-            canvas_.canvas_.copy(canvas_.scratch_, area_);
-        }
-        BackdropPainter(const BackdropPainter&) = delete;
-        BackdropPainter& operator=(const BackdropPainter&) = delete;
-
-        void setClipRectangle(int x, int y, int w, int h) override {
-            const PixelBox box{x, y, x + w - 1, y + h - 1};
-            EXPECT_EQ(box.intersectedWith(area_), box) << "a clip beyond the area";
-            keep();
-            clipTo(box.intersectedWith(area_));
-        }
-        void clearClipRectangle() override {
-            keep();
-            clipTo(area_);
-        }
-
-      private:
-        void clipTo(const PixelBox& box) {
-            clip_ = box;
-            if (!clip_.empty()) canvas_.spare_.copy(canvas_.scratch_, clip_);
-        }
-        void keep() {
-            if (!clip_.empty()) canvas_.scratch_.copy(canvas_.spare_, clip_);
-        }
-
-        RasterCanvas& canvas_;
-        PixelBox area_;
-        PixelBox clip_;
-    };
-
-    int width_;
-    int height_;
-    bool keeps_;
-    bool backdrop_;
-    Image canvas_;
-    Image scratch_;
-    Image spare_;
-    Image backdropImage_;
+    HeadlessCanvas& canvas_;
 };
 
 // Where two pictures first differ, or an empty string.
@@ -274,7 +101,7 @@ constexpr int canvasHeight = 280;
 class Session : public test::RandomGestures {
   public:
     Session(unsigned seed, SketchController& partial, SketchController& full,
-            RasterCanvas& partialCanvas, RasterCanvas& fullCanvas, int dragMoves = 6)
+            HeadlessCanvas& partialCanvas, HeadlessCanvas& fullCanvas, int dragMoves = 6)
         : RandomGestures(seed),
           dragMoves_(dragMoves),
           partial_(partial),
@@ -479,8 +306,8 @@ class Session : public test::RandomGestures {
     int dragMoves_;
     SketchController& partial_;
     SketchController& full_;
-    RasterCanvas& partialCanvas_;
-    RasterCanvas& fullCanvas_;
+    HeadlessCanvas& partialCanvas_;
+    HeadlessCanvas& fullCanvas_;
     int events_ = 0;
 };
 
@@ -495,8 +322,10 @@ TEST(PartialRepaint, EqualsAFullRepaintAfterEveryEventOfRandomSessions) {
     long events = 0;
     long fullPaints = 0;
     for (unsigned seed = 1; seed <= seeds() && !HasFailure(); ++seed) {
-        RasterCanvas partialCanvas(canvasWidth, canvasHeight, true);
-        RasterCanvas fullCanvas(canvasWidth, canvasHeight, false);
+        HeadlessCanvas partialCanvas(raster(canvasWidth, canvasHeight, true));
+        HeadlessCanvas fullCanvas(raster(canvasWidth, canvasHeight, false));
+        const CanvasRules partialRules(partialCanvas);
+        const CanvasRules fullRules(fullCanvas);
         SketchController partial(partialCanvas);
         SketchController full(fullCanvas);
         // Both canvases start from the same full repaint, as a window's first expose.
@@ -505,7 +334,7 @@ TEST(PartialRepaint, EqualsAFullRepaintAfterEveryEventOfRandomSessions) {
         Session session(seed, partial, full, partialCanvas, fullCanvas);
         for (int i = 0; i < 60 && !HasFailure(); ++i) session.gesture();
         events += session.events();
-        fullPaints += partialCanvas.fullPaints;
+        fullPaints += partialCanvas.opened(HeadlessCanvas::Use::whole);
         SCOPED_TRACE("seed " + std::to_string(seed));
     }
     // The sessions must mostly have repainted in part, not in full.
@@ -522,8 +351,10 @@ TEST(PartialRepaint, DragStepsFromABackdropEqualAFullRepaintAfterEveryEvent) {
     long steps = 0;
     long backdrops = 0;
     for (unsigned seed = 1; seed <= seeds() && !HasFailure(); ++seed) {
-        RasterCanvas partialCanvas(canvasWidth, canvasHeight, true, true, true);
-        RasterCanvas fullCanvas(canvasWidth, canvasHeight, false, false, true);
+        HeadlessCanvas partialCanvas(raster(canvasWidth, canvasHeight, true, true, true));
+        HeadlessCanvas fullCanvas(raster(canvasWidth, canvasHeight, false, false, true));
+        const CanvasRules partialRules(partialCanvas);
+        const CanvasRules fullRules(fullCanvas);
         SketchController partial(partialCanvas);
         SketchController full(fullCanvas);
         partial.redraw();
@@ -531,8 +362,8 @@ TEST(PartialRepaint, DragStepsFromABackdropEqualAFullRepaintAfterEveryEvent) {
         Session session(seed + 100, partial, full, partialCanvas, fullCanvas, 24);
         for (int i = 0; i < 60 && !HasFailure(); ++i) session.gesture();
         events += session.events();
-        steps += partialCanvas.stepsOverBackdrop;
-        backdrops += partialCanvas.backdropPaints;
+        steps += partialCanvas.opened(HeadlessCanvas::Use::overBackdrop);
+        backdrops += partialCanvas.backdropCopies();
         SCOPED_TRACE("seed " + std::to_string(seed));
     }
     // Most drag steps must have come from the backdrop, one paint of it a drag.
@@ -545,8 +376,8 @@ TEST(PartialRepaint, DragStepsFromABackdropEqualAFullRepaintAfterEveryEvent) {
 class BackdropCase {
   public:
     BackdropCase()
-        : partialCanvas_(canvasWidth, canvasHeight, true, true, true),
-          fullCanvas_(canvasWidth, canvasHeight, false, false, true),
+        : partialCanvas_(raster(canvasWidth, canvasHeight, true, true, true)),
+          fullCanvas_(raster(canvasWidth, canvasHeight, false, false, true)),
           partial_(partialCanvas_),
           full_(fullCanvas_) {
         partial_.redraw();
@@ -573,14 +404,16 @@ class BackdropCase {
         std::vector<std::pair<Point, Point>> before;
         for (const Line* line : partial_.drawing().lines())
             before.emplace_back(line->p1(), line->p2());
-        const int backdrops = partialCanvas_.backdropPaints;
+        const int backdrops = partialCanvas_.backdropCopies();
         for (int i = 1; i <= steps; ++i) {
             event(motionEvent(from + Point{by.x * i / steps, by.y * i / steps}));
-            if (i == 1 && partialCanvas_.backdropPaints > backdrops) backdropLeavesOut(before);
+            if (i == 1 && partialCanvas_.backdropCopies() > backdrops) backdropLeavesOut(before);
         }
         event(releaseEvent(false, from + by));
     }
-    int stepsOverBackdrop() const { return partialCanvas_.stepsOverBackdrop; }
+    int stepsOverBackdrop() const {
+        return partialCanvas_.opened(HeadlessCanvas::Use::overBackdrop);
+    }
     // The middle of the drawing's line at that place in drawing order.
     Point middleOf(int index) const {
         auto it = partial_.drawing().lines().begin();
@@ -601,7 +434,7 @@ class BackdropCase {
         ASSERT_FALSE(moved.empty());
         DragRepaint without;
         without.setMoving(moved);
-        RasterCanvas fresh(canvasWidth, canvasHeight, false, false, true);
+        HeadlessCanvas fresh(raster(canvasWidth, canvasHeight, false, false, true));
         {
             const std::unique_ptr<Painter> painter = fresh.openPainter();
             without.paintBackdrop(*painter, partial_.drawing(), partial_.constraintsShown(),
@@ -618,8 +451,10 @@ class BackdropCase {
   private:
     int backdropsChecked_ = 0;
     const TraceSilencer quiet_;
-    RasterCanvas partialCanvas_;
-    RasterCanvas fullCanvas_;
+    HeadlessCanvas partialCanvas_;
+    HeadlessCanvas fullCanvas_;
+    CanvasRules partialRules_{partialCanvas_};
+    CanvasRules fullRules_{fullCanvas_};
     SketchController partial_;
     SketchController full_;
 };
@@ -718,64 +553,23 @@ class RegionTest : public ::testing::Test {
         return raw;
     }
 
-    // Records every painter the controller opens, with the area asked for.
-    class Recorder : public CanvasSurface {
-      public:
-        std::unique_ptr<Painter> openPainter() override {
-            areas.push_back({0, 0, 799, 599});
-            return std::make_unique<Relay>(calls);
-        }
-        std::unique_ptr<Painter> openPainter(const PixelBox& area) override {
-            areas.push_back(area);
-            return std::make_unique<Relay>(calls);
-        }
-        bool keepsPixels() const override { return true; }
-        int width() const override { return 800; }
-        int height() const override { return 600; }
-        std::vector<PixelBox> areas;
-        RecordingPainter calls;
-
-      private:
-        class Relay : public Painter {
-          public:
-            explicit Relay(RecordingPainter& to) : to_(to) {}
-            void setForeground(LineColor c) override { to_.setForeground(c); }
-            void setLineWidth(int w) override { to_.setLineWidth(w); }
-            void drawLine(Point a, Point b) override { to_.drawLine(a, b); }
-            void drawRectangle(int x, int y, int w, int h) override {
-                to_.drawRectangle(x, y, w, h);
-            }
-            void fillRectangle(int x, int y, int w, int h) override {
-                to_.fillRectangle(x, y, w, h);
-            }
-            void drawArc(int x, int y, int w, int h, int s, int e) override {
-                to_.drawArc(x, y, w, h, s, e);
-            }
-            void drawPoint(Point p) override { to_.drawPoint(p); }
-            void drawText(Point p, std::string_view t) override { to_.drawText(p, t); }
-            void setClipRectangle(int x, int y, int w, int h) override {
-                to_.setClipRectangle(x, y, w, h);
-            }
-            void clearClipRectangle() override { to_.clearClipRectangle(); }
-
-          private:
-            RecordingPainter& to_;
-        };
-    };
-
-    void forget() {
-        canvas.areas.clear();
-        canvas.calls.clear();
+    void forget() { canvas.clearSteps(); }
+    // The area each painter the controller opened was asked for.
+    std::vector<PixelBox> areas() const {
+        std::vector<PixelBox> out;
+        for (const HeadlessCanvas::Opening& opening : canvas.openings())
+            out.push_back(opening.area);
+        return out;
     }
     int linesDrawn() const {
-        const auto& calls = canvas.calls.calls();
+        const std::vector<std::string> calls = canvas.canvasCalls();
         return static_cast<int>(std::count_if(calls.begin(), calls.end(), [](const std::string& c) {
             return c.rfind("line ", 0) == 0;
         }));
     }
 
     TraceSilencer quiet;
-    Recorder canvas;
+    HeadlessCanvas canvas{{.mode = HeadlessCanvas::Mode::record}};
     SketchController controller;
 };
 
@@ -792,8 +586,8 @@ TEST_F(RegionTest, ADragStepRepaintsAroundTheDraggedLineOnlyAndDrawsWhatLiesTher
     forget();
     controller.motion({93, 81});
 
-    ASSERT_EQ(canvas.areas.size(), 1u);
-    const PixelBox area = canvas.areas.front();
+    ASSERT_EQ(areas().size(), 1u);
+    const PixelBox area = areas().front();
     // The old and the new place of the line, with its grab squares.
     EXPECT_LE(area.left, 47);
     EXPECT_LE(area.top, 57);
@@ -801,7 +595,7 @@ TEST_F(RegionTest, ADragStepRepaintsAroundTheDraggedLineOnlyAndDrawsWhatLiesTher
     EXPECT_GE(area.bottom, 104);
     EXPECT_LT(area.right, 200);
     EXPECT_LT(area.bottom, 200);
-    const auto& calls = canvas.calls.calls();
+    const std::vector<std::string> calls = canvas.canvasCalls();
     ASSERT_GE(calls.size(), 3u);
     EXPECT_EQ(calls[0].rfind("clip ", 0), 0u);
     EXPECT_EQ(linesDrawn(), 1);
@@ -816,7 +610,7 @@ TEST_F(RegionTest, NothingChangedRepaintsNothing) {
     controller.rightPress({500, 500});
     controller.motion({510, 505});
     controller.rightRelease({510, 505});
-    EXPECT_TRUE(canvas.areas.empty());
+    EXPECT_TRUE(areas().empty());
 }
 
 TEST_F(RegionTest, AnExposeRepaintsItsAreaWithWhatLiesInIt) {
@@ -825,10 +619,10 @@ TEST_F(RegionTest, AnExposeRepaintsItsAreaWithWhatLiesInIt) {
     controller.redraw();
     forget();
     controller.repaintArea({580, 380, 720, 470});
-    ASSERT_EQ(canvas.areas.size(), 1u);
-    EXPECT_EQ(canvas.areas.front(), (PixelBox{580, 380, 720, 470}));
+    ASSERT_EQ(areas().size(), 1u);
+    EXPECT_EQ(areas().front(), (PixelBox{580, 380, 720, 470}));
     EXPECT_EQ(linesDrawn(), 1);
-    EXPECT_EQ(canvas.calls.calls().front(), "clip 580,380 141x91");
+    EXPECT_EQ(canvas.canvasCalls().front(), "clip 580,380 141x91");
 }
 
 TEST_F(RegionTest, AMarkerIsDrawnWhereItsLineNowEndsAndHitThere) {

@@ -19,7 +19,7 @@ bool contains(const Calls& calls, const std::string& call) {
 
 TEST(Repaint, FillsTheCanvasSizeWhiteThenMarkersThenLines) {
     TraceCapture trace;
-    FakeCanvas canvas(640, 480);
+    HeadlessCanvas canvas{recordingCanvas(640, 480)};
     SketchController controller(canvas);
     auto a = controller.scene().drawing().makeLine({100, 100}, {300, 100});
     auto b = controller.scene().drawing().makeLine({500, 100}, {500, 400});
@@ -644,7 +644,7 @@ TEST_F(ControllerTest, ClearScreenCutsAnEndpointDragShortWithoutARevision) {
 
 TEST(ControllerLifetime, AStrokeInProgressIsFreedWithTheController) {
     TraceCapture trace;
-    FakeCanvas canvas;
+    HeadlessCanvas canvas{recordingCanvas()};
     {
         SketchController controller(canvas);
         controller.leftButtonPress({10, 10}, 1);
