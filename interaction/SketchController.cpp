@@ -114,7 +114,7 @@ void SketchController::leftRelease(Point point) {
         // The stroke's ink goes with the repaint after it.
         changed_.add(ink_);
         ink_ = {};
-        std::vector<LineRecord> cut;
+        std::vector<ObjectRecord> cut;
         if (strokeTooLong_) {
             throw Refusal("Stroke not kept: it is longer than " +
                           std::to_string(limits_.maxPixels) + " pixels");
@@ -403,17 +403,12 @@ void SketchController::putBack(const char* message) noexcept {
         backdropAllowed_ = false;
         dragRepaint_.clear();
         watch_.stop();
-        // What the failed work made goes first, freeing its memory; then the
-        // drawing is made again from the history's record of it, serial
-        // counter and selection included. The history saw that drawing:
-        // nothing of the rebuilding is news to it.
-        scene_->clear();
-        drawing_.takeLog();
+        // What the failed work queued goes first, freeing its memory; then the
+        // drawing goes back as the history last recorded it, from the
+        // before-images of what the work touched, serial counter and
+        // selection included.
         scene_->abandon();
-        const DrawingState before = history_.recordedState();
-        fillDrawing(before);
-        drawing_.setSerialCounter(before.serialCounter);
-        drawing_.takeLog();
+        history_.rollBack();
         lineTextButton_.setEnabled(selectedLine() != nullptr);
         paintWhole();
     } catch (...) {
