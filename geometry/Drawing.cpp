@@ -151,15 +151,21 @@ void Drawing::unlisted(Constraint* constraint) {
     constraint->setRecordObserver(nullptr);
 }
 
-void Drawing::renamed(GraphicObject& object, std::int32_t was) {
-    const std::int32_t now = object.serialId();
+void Drawing::changeId(GraphicObject& object, std::int32_t now) {
+    const std::int32_t was = object.serialId_;
     if (was == now) return;
+    // Listed under the new id first: out of memory, the object keeps the id
+    // it is listed under.
     if (Line* line = findLine(was); line == &object) {
-        contents_->lineById_.erase(was);
         contents_->lineById_[now] = line;
+        object.serialId_ = now;
+        contents_->lineById_.erase(was);
     } else if (Constraint* constraint = findConstraint(was); constraint == &object) {
-        contents_->constraintById_.erase(was);
         contents_->constraintById_[now] = constraint;
+        object.serialId_ = now;
+        contents_->constraintById_.erase(was);
+    } else {
+        object.serialId_ = now;
     }
 }
 
@@ -179,9 +185,7 @@ void Drawing::renumber(GraphicObject& object) {
         }
         touch(object);
     }
-    const std::int32_t was = object.serialId_;
-    object.serialId_ = takeSerialId();
-    renamed(object, was);
+    changeId(object, takeSerialId());
 }
 
 namespace {
@@ -280,9 +284,9 @@ std::unique_ptr<Line> Drawing::makeLine(Point a, Point b) {
     return line;
 }
 
-Line* Drawing::addLine(std::unique_ptr<Line> line) {
+Line* Drawing::addLine(std::unique_ptr<Line>&& line) {
     if (!line) return nullptr;
-    return insertLine(std::move(line), nullptr);
+    return insertLine(line, nullptr);
 }
 
 Line* Drawing::addLine(const LineRecord& record, const Line* before) {
@@ -292,10 +296,17 @@ Line* Drawing::addLine(const LineRecord& record, const Line* before) {
     line->setWidth(record.width);
     line->setLabel(record.label);
     line->setSelected(record.selected);
-    return insertLine(std::move(line), before);
+    return insertLine(line, before);
 }
 
-Line* Drawing::insertLine(std::unique_ptr<Line> line, const Line* before) {
+void Drawing::letGo(GraphicObject& object) noexcept {
+    // An add that failed part way may have listed the object without
+    // watching it: the index must not keep it once it is destroyed.
+    object.setPlaceObserver(&contents_->index_);
+    contents_->index_.remove(object);
+}
+
+Line* Drawing::insertLine(std::unique_ptr<Line>& line, const Line* before) {
     Line& object = *line;
     // Written down first: a failure below takes the line out again.
     journalAdded(object);
@@ -306,8 +317,9 @@ Line* Drawing::insertLine(std::unique_ptr<Line> line, const Line* before) {
         contents_->index_.add(*raw);
     } catch (...) {
         if (raw != nullptr) {
+            letGo(*raw);
             unlisted(raw);
-            contents_->lines_.remove(raw);
+            line = contents_->lines_.take(raw);
         }
         forgetAdded(object);
         throw;
@@ -349,6 +361,7 @@ Constraint* Drawing::insertConstraint(std::unique_ptr<Constraint> constraint,
         contents_->index_.add(*raw);
     } catch (...) {
         if (raw != nullptr) {
+            letGo(*raw);
             unlisted(raw);
             raw->detach();
             contents_->constraints_.remove(raw);
@@ -417,9 +430,7 @@ void Drawing::removeLine(Line* line) {
 
 void Drawing::rewrite(Line& line, const LineRecord& record) {
     touch(line);
-    const std::int32_t was = line.serialId_;
-    line.serialId_ = record.serialId;
-    renamed(line, was);
+    changeId(line, record.serialId);
     line.setEndpoint(1, record.p1);
     line.setEndpoint(2, record.p2);
     line.setColor(record.color);
@@ -429,9 +440,7 @@ void Drawing::rewrite(Line& line, const LineRecord& record) {
 
 void Drawing::rewrite(Constraint& constraint, const ConstraintRecord& record) {
     touch(constraint);
-    const std::int32_t was = constraint.serialId_;
-    constraint.serialId_ = record.serialId;
-    renamed(constraint, was);
+    changeId(constraint, record.serialId);
     if (contains(&constraint) && constraint.invalid != record.invalid) {
         if (record.invalid == 1) {
             ++contents_->invalidCount_;
@@ -760,21 +769,33 @@ void Drawing::undoBoundary(Boundary& boundary) {
 
 void Drawing::rollBackJournal() {
     const ObjectImages last = readPart({}, true);
+    // A change that failed part way may have left the spatial index half
+    // done: it is made afresh from the objects once they are back.
+    FootprintListener* listener = contents_->index_.footprintListener();
+    contents_->index_.setFootprintListener(nullptr);
+    contents_->index_.clear();
     journaling_ = false;
+    const auto reopen = [this, listener] {
+        contents_->index_.setFootprintListener(listener);
+        journaling_ = true;
+        dropJournal();
+    };
     try {
         applyImages(last, false, true);
         for (std::size_t i = journal_.boundaries.size(); i-- > 0;) {
             undoBoundary(journal_.boundaries[i]);
             applyImages(journal_.parts[i], false, true);
         }
+        contents_->index_.clear();
+        for (Line* line : contents_->lines_) contents_->index_.add(*line);
+        for (Constraint* constraint : contents_->constraints_) contents_->index_.add(*constraint);
     } catch (...) {
-        journaling_ = true;
-        dropJournal();
+        reopen();
         throw;
     }
     serialCounter_ = journal_.serialAtOpen;
-    journaling_ = true;
-    dropJournal();
+    reopen();
+    if (listener != nullptr) listener->footprintTouched(everywhere);
 }
 
 DrawingState Drawing::journalStartState() const {
@@ -921,10 +942,8 @@ bool DrawingEdit::empty() const {
     for (const ObjectImages& part : parts) {
         if (!part.empty()) return false;
     }
-    for (const SetAsideContents& aside : asides) {
-        if (aside.contents) return false;
-    }
-    return true;
+    // A clearing always set something aside.
+    return asides.empty();
 }
 
 std::size_t DrawingEdit::memoryBytes() const {

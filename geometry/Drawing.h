@@ -155,7 +155,9 @@ class Drawing {
     // ---- changing ----------------------------------------------------------------
 
     // Appends a line, which keeps the id it has; returns it.
-    Line* addLine(std::unique_ptr<Line> line);
+    // Out of memory it throws, `line` still holding the line: constraints
+    // made with it may still point to it.
+    Line* addLine(std::unique_ptr<Line>&& line);
     // Puts a written-down line back, id and all, before `before` (at the end
     // when nullptr). The serial counter is left alone.
     Line* addLine(const LineRecord& record, const Line* before = nullptr);
@@ -290,12 +292,13 @@ class Drawing {
     void listed(Constraint* constraint);
     void unlisted(Line* line);
     void unlisted(Constraint* constraint);
-    // The object that had id `was` has another now.
-    void renamed(GraphicObject& object, std::int32_t was);
+    // Gives the object another id, listed under it if it is in the drawing.
+    void changeId(GraphicObject& object, std::int32_t now);
     bool holds(const GraphicObject& object) const;
     template <class T>
     std::int32_t placeAmongFound(const DrawingList<T>& list, const T* object) const;
-    Line* insertLine(std::unique_ptr<Line> line, const Line* before);
+    Line* insertLine(std::unique_ptr<Line>& line, const Line* before);
+    void letGo(GraphicObject& object) noexcept;
     Constraint* insertConstraint(std::unique_ptr<Constraint> constraint, const Constraint* before);
     // The part under way as images, read from the objects it touched; with
     // or without the changes of the selection alone.

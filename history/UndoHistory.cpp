@@ -36,7 +36,7 @@ bool UndoHistory::record() {
         change.selectedBefore = selected_;
         change.selectedAfter = drawing_.selectedIds();
         selected = change.selectedAfter;
-        if (walk_ && !change.empty()) checkWalk({&change});
+        if (walk_) checkWalk({&change});
     } catch (...) {
         steps_.pop_back();
         throw;
@@ -168,7 +168,14 @@ bool sameDrawn(DrawingState a, DrawingState b) {
 }  // namespace
 
 void UndoHistory::checkWalk(const std::vector<const DrawingChange*>& made) {
-    const DrawingState after = drawing_.state();
+    DrawingState after = drawing_.state();
+    if (made.size() == 1 && made.front()->empty()) {
+        // No step: nothing but the selection may have changed.
+        walkAgreed_ =
+            walkAgreed_ && drawing_.journalStartState() == walked_ && sameDrawn(after, walked_);
+        walked_ = std::move(after);
+        return;
+    }
     bool agreed = drawing_.journalStartState() == walked_;
     agreed = agreed && made.front()->selectedBefore == selectedIn(walked_) &&
              made.back()->selectedAfter == selectedIn(after);
@@ -197,7 +204,7 @@ void UndoHistory::checkWalk(const std::vector<const DrawingChange*>& made) {
         }
     }
     walkAgreed_ = walkAgreed_ && agreed;
-    walked_ = after;
+    walked_ = std::move(after);
 }
 
 void UndoHistory::settle(std::size_t added) {

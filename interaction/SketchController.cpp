@@ -403,12 +403,12 @@ void SketchController::putBack(const char* message) noexcept {
         backdropAllowed_ = false;
         dragRepaint_.clear();
         watch_.stop();
-        // What the failed work queued goes first, freeing its memory; then the
-        // drawing goes back as the history last recorded it, from the
+        // The drawing goes back as the history last recorded it, from the
         // before-images of what the work touched, serial counter and
-        // selection included.
-        scene_->abandon();
+        // selection included (what the work made goes first, freeing its
+        // memory); then what the scene still holds of the work.
         history_.rollBack();
+        scene_->abandon();
         lineTextButton_.setEnabled(selectedLine() != nullptr);
         paintWhole();
     } catch (...) {
