@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <list>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -679,8 +680,42 @@ ObjectImages Drawing::readPart(const std::vector<ObjectRecord>& ink, bool withSe
     }
     std::sort(gone.begin(), gone.end(),
               [](const Gone& a, const Gone& b) { return a.removal > b.removal; });
+    // Put back in the reverse of the order they went, each before the id it
+    // names, they stand as before; found here once, so that undo puts each
+    // run back front to back before the first object that stayed (each line
+    // then lists its constraints put back at the end, not at the front).
+    constexpr std::size_t stayed = static_cast<std::size_t>(-1);
+    std::list<std::pair<std::int32_t, std::size_t>> order;  // id, index in gone or stayed
+    std::unordered_map<std::int32_t, decltype(order)::iterator> inOrder;
+    // The end (id 0) stays last; each run stands just before what it names,
+    // and runs before different objects never mix.
+    inOrder.emplace(0, order.insert(order.end(), {0, stayed}));
+    for (std::size_t i = 0; i < gone.size(); ++i) {
+        const std::int32_t next = gone[i].placed.nextId;
+        auto found = inOrder.find(next);
+        if (found == inOrder.end()) {
+            found = inOrder.emplace(next, order.insert(order.begin(), {next, stayed})).first;
+        }
+        const auto at = found->second;
+        inOrder[serialIdOf(gone[i].placed.record)] =
+            order.insert(at, {serialIdOf(gone[i].placed.record), i});
+    }
+    std::int32_t anchor = 0;
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        if (it->second == stayed) {
+            anchor = it->first;
+        } else {
+            gone[it->second].placed.nextId = anchor;
+        }
+    }
     images.removed.reserve(gone.size());
-    for (Gone& g : gone) images.removed.push_back(std::move(g.placed));
+    for (std::size_t kind = 0; kind < std::variant_size_v<ObjectRecord>; ++kind) {
+        for (const auto& [id, index] : order) {
+            if (index != stayed && gone[index].placed.record.index() == kind) {
+                images.removed.push_back(std::move(gone[index].placed));
+            }
+        }
+    }
 
     // What came in, kind by kind in drawing order, each placed before the
     // first later object that did not (found back to front).
@@ -895,7 +930,7 @@ void Drawing::applyImages(const ObjectImages& images, bool forward, bool withSel
             }
         }
     } else {
-        // In the reverse of the order they went: each finds where it stood.
+        // Lines first, each run front to back before the object after it.
         for (const PlacedRecord& placed : images.removed) put(placed);
     }
 }

@@ -72,9 +72,8 @@ struct PlacedRecord {
 // What a stretch of changes did to the objects it touched, as their records
 // before and after; nothing else of the drawing is in it.
 struct ObjectImages {
-    // Objects there only before, in the reverse of the order they went in:
-    // putting them back one after the other, each before its nextId (an id of
-    // that side), gives the order before.
+    // Objects there only before, kind by kind in drawing order, each with the
+    // id (of that side) of the first later object that stays.
     std::vector<PlacedRecord> removed;
     // Objects there only after, kind by kind in drawing order, each with the
     // id (of that side) of the first later object that is not new.
