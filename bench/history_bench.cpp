@@ -80,7 +80,7 @@ std::vector<LineRecord> clearScreen(Drawing& drawing) {
 }
 
 // Records the change as the controller does; the steps made.
-std::size_t record(UndoHistory& history, const std::vector<LineRecord>& cut) {
+std::size_t record(UndoHistory& history, const std::vector<ObjectRecord>& cut) {
     const std::size_t before = history.stepsMade();
     if (cut.empty()) {
         history.record();
@@ -122,7 +122,8 @@ void undoRedo(benchmark::State& state, Change change, void (*fill)(Drawing&, int
     Drawing drawing;
     fill(drawing, static_cast<int>(state.range(0)));
     UndoHistory history(drawing);
-    const std::size_t steps = record(history, change(drawing));
+    const std::vector<LineRecord> cut = change(drawing);
+    const std::size_t steps = record(history, {cut.begin(), cut.end()});
     double undoSeconds = 0;
     double redoSeconds = 0;
     for (auto _ : state) {
@@ -149,7 +150,8 @@ void recording(benchmark::State& state, Change change) {
     fillSquares(drawing, static_cast<int>(state.range(0)));
     UndoHistory history(drawing);
     for (auto _ : state) {
-        const std::vector<LineRecord> cut = change(drawing);
+        const std::vector<LineRecord> lines = change(drawing);
+        const std::vector<ObjectRecord> cut(lines.begin(), lines.end());
         const auto start = std::chrono::steady_clock::now();
         const std::size_t steps = record(history, cut);
         state.SetIterationTime(secondsSince(start));

@@ -25,6 +25,7 @@ ConnectionConstraint::ConnectionConstraint(Line* a, Line* b, std::int32_t type)
 bool ConnectionConstraint::followLine() {
     const Point* p = lineA()->endpoint(endA_);
     if (p == nullptr || *p == joint_) return false;
+    recordWillChange();
     joint_ = *p;
     placeChanged();
     return true;

@@ -37,6 +37,7 @@ class ConnectionConstraint : public Constraint {
     // moved.
     bool followLine();
     void setJoint(Point joint) {
+        recordWillChange();
         joint_ = joint;
         placeChanged();
     }

@@ -59,8 +59,8 @@ class Constraint : public GraphicObject, public DrawingListHook<Constraint> {
     // Marks the constraint enforced (1) or not (0); the drawing hears of it.
     void setApplied(std::int32_t value) {
         if (value == applied) return;
+        recordWillChange();
         applied = value;
-        recordChanged();
     }
 
     // Scratch marks of the scene (enforced, broken, seen by a walk); applied

@@ -3,11 +3,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "geometry/Constraint.h"
+#include "geometry/DrawingEdit.h"
 #include "geometry/DrawingFacts.h"
 #include "geometry/DrawingList.h"
 #include "geometry/Line.h"
@@ -23,38 +25,6 @@ namespace orlek {
 // rather than numbered beyond what the program opens again.
 inline constexpr std::int32_t maxSerialId = 1 << 30;
 
-// One line as a document or an undo step writes it down.
-struct LineRecord {
-    std::int32_t serialId = 0;
-    Point p1;
-    Point p2;
-    LineColor color{};
-    std::uint8_t width = 1;
-    std::string label;
-    bool selected = false;
-
-    friend bool operator==(const LineRecord&, const LineRecord&) = default;
-};
-
-// One constraint as a document or an undo step writes it down; its lines by
-// serial id (lineB is 0 for the one-line kinds).
-struct ConstraintRecord {
-    std::int32_t serialId = 0;
-    ConstraintKind kind = ConstraintKind::connection;
-    std::int32_t lineA = 0;
-    std::int32_t lineB = 0;
-    std::int32_t connectionType = 0;  // joints only: 1..4
-    std::int32_t applied = 0;
-    std::int32_t invalid = 0;
-    // Where the marker is hit, which need not be where its lines are now: a
-    // joint's point as last drawn (anchorA), a parallel's two midpoints as
-    // found. The other kinds have no marker and ignore both.
-    Point anchorA;
-    Point anchorB;
-
-    friend bool operator==(const ConstraintRecord&, const ConstraintRecord&) = default;
-};
-
 // Everything the drawing is, as plain values: what a document saves and what
 // restore() rebuilds. Selection of constraints and the scene's scratch marks
 // are not part of it (they are clear whenever no gesture is under way).
@@ -68,6 +38,8 @@ struct DrawingState {
 
 LineRecord recordOf(const Line& line);
 ConstraintRecord recordOf(const Constraint& constraint);
+// The record of a line or constraint, whichever it is.
+ObjectRecord objectRecordOf(const GraphicObject& object);
 
 class Drawing;
 
@@ -100,28 +72,6 @@ class DrawingContents {
     std::size_t invalidCount_ = 0;
 };
 
-// The objects whose records may differ from when the log was last taken, by
-// serial id: changed, added, removed or renumbered. An id may be listed more
-// than once, or for an object that is back as it was.
-struct DrawingLog {
-    std::vector<std::int32_t> lines;
-    std::vector<std::int32_t> constraints;
-    // Objects renumbered in place: their id now -> the id they had when the
-    // log began (both ids are listed above too).
-    std::unordered_map<std::int32_t, std::int32_t> renamedLines;
-    std::unordered_map<std::int32_t, std::int32_t> renamedConstraints;
-    // The drawing was cleared: everything it held when the log began (as it
-    // was then when nothing is listed before the clearing) was set aside
-    // here, and the lists above name only what changed after the last
-    // clearing.
-    std::unique_ptr<DrawingContents> aside;
-    bool changedBeforeClearing = false;
-    // The contents were swapped whole by setAside() or putBack().
-    bool swapped = false;
-
-    bool empty() const { return lines.empty() && constraints.empty() && !aside && !swapped; }
-};
-
 // The drawing: its lines in drawing order, its constraints in registration
 // order, and the serial ids of everything numbered in the session.
 //
@@ -135,9 +85,12 @@ struct DrawingLog {
 // the drawing is cleared.
 //
 // Every change goes through a handful of calls that each name one object
-// (add, remove, renumber, markInvalid), and each object can be written down
-// as a record and put back from it, in place. An undo stack can therefore
-// record what a step changed rather than copy the drawing.
+// (add, remove, renumber, markInvalid) or through the object's own setters,
+// which tell the drawing first (RecordObserver); each object can be written
+// down as a record and put back from it, in place. While the drawing keeps
+// its journal, it writes down the record of each object the first time a
+// step changes it, just before the change: an undo stack then holds what a
+// step changed and nothing else of the drawing.
 class Drawing {
   public:
     Drawing() = default;
@@ -179,6 +132,10 @@ class Drawing {
     std::vector<Line*> selectedLines() const;
     // Whether a line is selected, in O(1).
     bool hasSelectedLine() const { return !contents_->facts_.selectedLines().empty(); }
+    // Their ids, sorted; and a selection of exactly the objects with the
+    // ids given (sorted; those not in the drawing are passed over).
+    std::vector<std::int32_t> selectedIds() const;
+    void selectOnly(const std::vector<std::int32_t>& ids);
     const SpatialIndex& spatialIndex() const { return contents_->index_; }
     // Who hears where drawn objects were and are whenever they come, go,
     // move or change looks (see SpatialIndex).
@@ -203,7 +160,9 @@ class Drawing {
     // ---- changing ----------------------------------------------------------------
 
     // Appends a line, which keeps the id it has; returns it.
-    Line* addLine(std::unique_ptr<Line> line);
+    // Out of memory it throws, `line` still holding the line: constraints
+    // made with it may still point to it.
+    Line* addLine(std::unique_ptr<Line>&& line);
     // Puts a written-down line back, id and all, before `before` (at the end
     // when nullptr). The serial counter is left alone.
     Line* addLine(const LineRecord& record, const Line* before = nullptr);
@@ -230,17 +189,10 @@ class Drawing {
     // Gives a constraint of the drawing the id, marks and marker anchors of
     // the record, in place; its kind and lines stay.
     void rewrite(Constraint& constraint, const ConstraintRecord& record);
-    // Empties the drawing; the serial counter stays. While the log is kept,
-    // the contents are set aside in it whole rather than destroyed one by
-    // one (see DrawingLog::aside).
+    // Empties the drawing; the serial counter stays. While the journal is
+    // kept, contents the open step found are set aside in it whole, in O(1),
+    // rather than destroyed one by one.
     void clear();
-    // Hands over everything the drawing holds in one block, leaving it
-    // empty, and takes it back: in O(1), the objects untouched, pointers to
-    // them still good. The serial counter stays. The footprint listener hears
-    // of the whole canvas; the log notes only that the contents were swapped.
-    std::unique_ptr<DrawingContents> setAside();
-    // The drawing must be empty.
-    void putBack(std::unique_ptr<DrawingContents> contents);
 
     // ---- constraints given up on -----------------------------------------------
 
@@ -251,19 +203,43 @@ class Drawing {
     // are set through markInvalid or a record.
     std::size_t invalidCount() const { return contents_->invalidCount_; }
 
-    // ---- what changed ---------------------------------------------------------------
+    // ---- the journal of the open step ----------------------------------------
 
-    // While kept, the drawing logs every object whose record may change, so
-    // that a reader finds what changed without reading the whole drawing.
-    // Every change of a record goes through the drawing or tells it (see
-    // RecordObserver); nobody else writes ids, places, styles, labels,
-    // selection or marks of the objects in it.
-    void keepLog(bool keep);
-    // What was logged since the last call; the log starts afresh.
-    DrawingLog takeLog();
-    // Puts a log taken back in front of what was logged since, as if it had
-    // never been taken (a reader that could not finish with it).
-    void giveBackLog(DrawingLog log);
+    // While kept, the drawing writes down the record of an object (or that
+    // it was absent) just before the open step first changes it, with its
+    // place when it goes, and sets the contents aside whole when cleared:
+    // the before-images of the step. Nothing else is kept.
+    void keepJournal(bool keep);
+    bool keepsJournal() const { return journaling_; }
+    // The open step as an edit: its before-images against the records of the
+    // objects it touched as they are now (read only from those). Changes of
+    // the selection alone are left out. `ink`: records the step is to find
+    // already there, in their order at the end of their lists and unselected
+    // (a stroke's lines as cut, kept as a step of their own); those not in
+    // the drawing any more count as gone. Out of memory it throws, the
+    // journal as it was; commitJournal then moves what was set aside into
+    // the edit and opens the next step, allocating nothing.
+    DrawingEdit readJournal(const std::vector<ObjectRecord>& ink = {}) const;
+    void commitJournal(DrawingEdit& edit) noexcept;
+    // Opens the next step, forgetting the one open (and what it set aside).
+    void dropJournal() noexcept;
+    // Whether the open step changed anything a record holds, selection
+    // included.
+    bool journalShowsChange() const;
+    // Puts the drawing back as the open step found it, selection and serial
+    // counter included, and opens the next step. Out of memory it may stop
+    // part way, the drawing consistent.
+    void rollBackJournal();
+    // The drawing as the open step found it, the drawing left as it is (it
+    // reads the whole drawing: for checks).
+    DrawingState journalStartState() const;
+
+    // Takes the drawing through the edit, back to its before or forward to
+    // its after; it must stand on the other side (but for the selection,
+    // which the edit leaves as records put back bring it). Ids handed out
+    // stay spent. While the journal is kept it writes this down like any
+    // other change, so that a failure part way can be rolled back.
+    void applyEdit(DrawingEdit& edit, bool forward);
 
     // ---- as plain values ----------------------------------------------------------
 
@@ -274,33 +250,87 @@ class Drawing {
     bool restore(const DrawingState& state);
 
   private:
-    class Logger final : public RecordObserver {
+    class Journaler final : public RecordObserver {
       public:
-        explicit Logger(Drawing& drawing) : drawing_(drawing) {}
-        void recordChanged(GraphicObject& object) override;
+        explicit Journaler(Drawing& drawing) : drawing_(drawing) {}
+        void recordWillChange(GraphicObject& object) override {
+            // The facts read the object again when next asked.
+            drawing_.contents_->facts_.willChange(object);
+            drawing_.touch(object);
+        }
 
       private:
         Drawing& drawing_;
     };
+    // One object the open step touched.
+    struct Touched {
+        GraphicObject* object = nullptr;     // nullptr once it left the drawing
+        std::optional<ObjectRecord> before;  // none: it came in during the step
+        std::int32_t createdId = 0;          // its id when it came in
+        // Once it left: among the objects the step found, the id (then) of
+        // the first that followed it, and the order it left in (from 1).
+        std::int32_t beforeNext = 0;
+        std::uint32_t removal = 0;
+    };
+    // Where a part of the step ended: the drawing cleared (its contents held
+    // here), or, in applyEdit, contents moved to or from an edit's slot.
+    struct Boundary {
+        SetAsideContents owned;
+        SetAsideContents* slot = nullptr;
+        bool toSlot = false;
+    };
+    struct Journal {
+        std::vector<Touched> touched;  // of the part under way
+        std::unordered_map<const GraphicObject*, std::size_t> at;
+        // Parts ended, selection changes included; each followed by its boundary.
+        std::vector<ObjectImages> parts;
+        std::vector<Boundary> boundaries;
+        std::size_t newLive = 0;  // objects of the drawing that came in during the part
+        std::uint32_t removals = 0;
+        std::int32_t serialAtOpen = 0;
+    };
 
     void attachInOrder(Constraint* constraint);
+    // The journal's side of each change, called before it.
+    void touch(GraphicObject& object);
+    void journalAdded(GraphicObject& object);
+    void journalRemoval(GraphicObject& object);
+    void forgetAdded(GraphicObject& object) noexcept;
+    // Lists, or unlists, an object of the drawing by id.
     void listed(Line* line);
     void listed(Constraint* constraint);
     void unlisted(Line* line);
     void unlisted(Constraint* constraint);
-    // The object that had id `was` has another now.
-    void renamed(GraphicObject& object, std::int32_t was);
-    void noteLine(std::int32_t id) {
-        if (logging_) log_.lines.push_back(id);
-    }
-    void noteConstraint(std::int32_t id) {
-        if (logging_) log_.constraints.push_back(id);
-    }
+    // Gives the object another id, listed under it if it is in the drawing.
+    void changeId(GraphicObject& object, std::int32_t now);
+    bool holds(const GraphicObject& object) const;
+    template <class T>
+    std::int32_t placeAmongFound(const DrawingList<T>& list, const T* object) const;
+    Line* insertLine(std::unique_ptr<Line>& line, const Line* before);
+    void letGo(GraphicObject& object) noexcept;
+    Constraint* insertConstraint(std::unique_ptr<Constraint> constraint, const Constraint* before);
+    // The part under way as images, read from the objects it touched; with
+    // or without the changes of the selection alone.
+    ObjectImages readPart(const std::vector<ObjectRecord>& ink, bool withSelection) const;
+    // Ends the part under way at the boundary (the contents not yet moved).
+    void endPart(Boundary boundary);
+    void undoBoundary(Boundary& boundary);
+    void moveContents(SetAsideContents& slot, bool toSlot);
+    GraphicObject* findByRecord(const ObjectRecord& record) const;
+    void applyImages(const ObjectImages& images, bool forward, bool withSelection);
+    static DrawingState stateOf(const DrawingContents& contents);
+    // Hands over everything the drawing holds in one block, leaving it with
+    // `fresh` (empty), or takes a block back (the drawing empty): in O(1), the
+    // objects untouched, pointers to them still good. The serial counter
+    // stays; the footprint listener hears of the whole canvas.
+    std::unique_ptr<DrawingContents> swapContents(std::unique_ptr<DrawingContents> fresh);
+    std::unique_ptr<DrawingContents> setAside();
+    void putBack(std::unique_ptr<DrawingContents> contents);
 
-    // Declared before the contents: objects set aside in the log point to it.
-    Logger logger_{*this};
-    bool logging_ = false;
-    DrawingLog log_;
+    // Declared before the contents: objects set aside in the journal point to it.
+    Journaler journaler_{*this};
+    bool journaling_ = false;
+    Journal journal_;
     std::unique_ptr<DrawingContents> contents_ = std::make_unique<DrawingContents>();
     std::int32_t serialCounter_ = 0;
     // Scratch of the queries, kept for its capacity.

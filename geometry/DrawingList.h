@@ -74,11 +74,12 @@ class DrawingList {
     ~DrawingList() { clear(); }
 
     // Appends and takes ownership; returns the object.
-    T* append(std::unique_ptr<T> item) { return insert(nullptr, std::move(item)); }
+    T* append(std::unique_ptr<T>&& item) { return insert(nullptr, std::move(item)); }
 
     // Inserts before `before` (at the end when it is nullptr or not here) and
-    // takes ownership; returns the object.
-    T* insert(const T* before, std::unique_ptr<T> item) {
+    // takes ownership; returns the object. Out of memory it throws, `item`
+    // still holding the object.
+    T* insert(const T* before, std::unique_ptr<T>&& item) {
         T* raw = item.get();
         auto at = contains(before) ? static_cast<const DrawingListHook<T>&>(*before).position_
                                    : items_.end();

@@ -21,11 +21,12 @@ class PlaceObserver {
     ~PlaceObserver() = default;
 };
 
-// Told whenever anything a record of the object holds may have changed:
-// place, style, label, selection, marks (the drawing's change log listens).
+// Told just before anything a record of the object holds changes: place,
+// style, label, selection, marks (the drawing's journal listens, to keep the
+// record as it was before).
 class RecordObserver {
   public:
-    virtual void recordChanged(GraphicObject& object) = 0;
+    virtual void recordWillChange(GraphicObject& object) = 0;
 
   protected:
     ~RecordObserver() = default;
@@ -47,9 +48,9 @@ class GraphicObject {
 
     void setSelected(bool selected) {
         if (selected == selected_) return;
+        recordWillChange();
         selected_ = selected;
         looksChanged();
-        recordChanged();
     }
     bool isSelected() const { return selected_; }
     std::int32_t serialId() const { return serialId_; }
@@ -62,10 +63,10 @@ class GraphicObject {
   protected:
     void placeChanged() {
         if (placeObserver_ != nullptr) placeObserver_->placeChanged(*this);
-        recordChanged();
     }
-    void recordChanged() {
-        if (recordObserver_ != nullptr) recordObserver_->recordChanged(*this);
+    // Every change of what a record holds calls this first.
+    void recordWillChange() {
+        if (recordObserver_ != nullptr) recordObserver_->recordWillChange(*this);
     }
     void looksChanged() {
         if (placeObserver_ != nullptr) placeObserver_->looksChanged(*this);

@@ -83,6 +83,7 @@ bool Line::isNearEndpoint(Point q) {
 }
 
 void Line::translate(Point delta) {
+    recordWillChange();
     p1_.add(delta);
     p2_.add(delta);
     placeChanged();
@@ -90,6 +91,7 @@ void Line::translate(Point delta) {
 
 void Line::moveEndpoint(int which, Point delta) {
     if (Point* p = endpoint(which)) {
+        recordWillChange();
         p->add(delta);
         placeChanged();
     }
@@ -97,6 +99,7 @@ void Line::moveEndpoint(int which, Point delta) {
 
 void Line::setEndpoint(int which, Point p) {
     if (Point* target = endpoint(which)) {
+        recordWillChange();
         target->assign(p);
         placeChanged();
     }

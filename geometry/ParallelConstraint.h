@@ -16,6 +16,7 @@ class ParallelConstraint : public Constraint {
     Point midA() const { return midA_; }
     Point midB() const { return midB_; }
     void setMidpoints(Point midA, Point midB) {
+        recordWillChange();
         midA_ = midA;
         midB_ = midB;
         placeChanged();

@@ -31,6 +31,7 @@ Point* Shape::otherEndpoint(int) {
 }
 
 void Shape::setLabel(std::string_view text) {
+    recordWillChange();
     label_ = truncateUtf8(text, maxLabelBytes);
     placeChanged();
 }

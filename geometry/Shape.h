@@ -37,15 +37,16 @@ class Shape : public GraphicObject {
     void setWidth(std::uint8_t width) {
         const std::uint8_t kept = width == 0 ? 1 : width;
         if (kept == width_) return;
+        recordWillChange();
         width_ = kept;
         placeChanged();
     }
     std::uint8_t width() const { return width_; }
     void setColor(LineColor color) {
         if (color == color_) return;
+        recordWillChange();
         color_ = color;
         looksChanged();
-        recordChanged();
     }
     LineColor color() const { return color_; }
     const std::string& label() const { return label_; }

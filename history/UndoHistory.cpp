@@ -1,16 +1,24 @@
 #include "history/UndoHistory.h"
 
 #include <algorithm>
-
 #include <utility>
 
 namespace orlek {
 
 UndoHistory::UndoHistory(Drawing& drawing, Limits limits)
-    : drawing_(drawing), limits_(limits), seen_(drawing) {}
+    : drawing_(drawing), limits_(limits), selected_(drawing.selectedIds()) {
+    drawing_.keepJournal(true);
+}
+
+UndoHistory::~UndoHistory() {
+    drawing_.keepJournal(false);
+}
 
 void UndoHistory::reset() {
-    seen_.reset();
+    std::vector<std::int32_t> selected = drawing_.selectedIds();
+    if (walk_) walked_ = drawing_.state();
+    drawing_.dropJournal();
+    selected_.swap(selected);
     steps_.clear();
     done_ = 0;
     bytes_ = 0;
@@ -19,15 +27,22 @@ void UndoHistory::reset() {
 }
 
 bool UndoHistory::record() {
-    // Room for the step first: once the drawing is seen, nothing may fail.
+    // Room for the step first: once the journal is committed, nothing may fail.
     steps_.emplace_back();
     DrawingChange change;
+    std::vector<std::int32_t> selected;
     try {
-        change = seen_.catchUp();
+        change.edit = drawing_.readJournal();
+        change.selectedBefore = selected_;
+        change.selectedAfter = drawing_.selectedIds();
+        selected = change.selectedAfter;
+        if (walk_) checkWalk({&change});
     } catch (...) {
         steps_.pop_back();
         throw;
     }
+    drawing_.commitJournal(change.edit);
+    selected_.swap(selected);
     if (change.empty()) {
         steps_.pop_back();
         // Redoing the newest step brings back the selection that followed it.
@@ -41,7 +56,7 @@ bool UndoHistory::record() {
     return true;
 }
 
-bool UndoHistory::recordStroke(const std::vector<LineRecord>& cut) {
+bool UndoHistory::recordStroke(const std::vector<ObjectRecord>& cut) {
     if (cut.empty()) return record();
     steps_.emplace_back();
     try {
@@ -51,22 +66,26 @@ bool UndoHistory::recordStroke(const std::vector<LineRecord>& cut) {
         throw;
     }
     // The drawing between the two steps: as before, nothing selected (a
-    // stroke's press deselects), and the lines as cut at its end.
+    // stroke's press deselects), and the lines as cut at the end.
     DrawingChange ink;
     DrawingChange beautification;
+    std::vector<std::int32_t> selected;
     try {
-        ink = seen_.addInk(cut);
-        try {
-            beautification = seen_.catchUp();
-        } catch (...) {
-            seen_.takeBackInk(ink);
-            throw;
-        }
+        ObjectImages& lines = ink.edit.parts.emplace_back();
+        lines.added.reserve(cut.size());
+        for (const ObjectRecord& record : cut) lines.added.push_back({unselected(record), 0});
+        ink.selectedBefore = selected_;
+        beautification.edit = drawing_.readJournal(cut);
+        beautification.selectedAfter = drawing_.selectedIds();
+        selected = beautification.selectedAfter;
+        if (walk_) checkWalk({&ink, &beautification});
     } catch (...) {
         steps_.pop_back();
         steps_.pop_back();
         throw;
     }
+    drawing_.commitJournal(beautification.edit);
+    selected_.swap(selected);
     if (beautification.empty()) {
         // Nothing moved and nothing was found: one step is enough.
         steps_.pop_back();
@@ -81,8 +100,22 @@ bool UndoHistory::recordStroke(const std::vector<LineRecord>& cut) {
     return true;
 }
 
+void UndoHistory::rollBack() {
+    drawing_.rollBackJournal();
+}
+
 DrawingState UndoHistory::recordedState() const {
-    return seen_.state();
+    return drawing_.journalStartState();
+}
+
+bool UndoHistory::seesTheDrawing() const {
+    return !drawing_.journalShowsChange() && (!walk_ || walked_ == drawing_.state());
+}
+
+void UndoHistory::setWalkEveryTime(bool walk) {
+    walk_ = walk;
+    walkAgreed_ = true;
+    walked_ = walk ? drawing_.journalStartState() : DrawingState{};
 }
 
 bool UndoHistory::undo() {
@@ -101,17 +134,77 @@ bool UndoHistory::redo() {
     return true;
 }
 
-void UndoHistory::apply(const DrawingChange& step, bool forward) {
-    const auto swapContents = [this, &step, forward] {
-        seen_.catchUp();  // the selection taken off, or the rest undone
-        if (forward) {
-            seen_.setAside(*step.aside);
-        } else {
-            seen_.putBack(*step.aside);
+void UndoHistory::apply(DrawingChange& step, bool forward) {
+    // The journal writes this down as it goes: should it fail part way,
+    // rollBack() takes the drawing back to where it started.
+    const std::vector<std::int32_t>& selection = forward ? step.selectedAfter : step.selectedBefore;
+    std::vector<std::int32_t> selected = selection;
+    drawing_.applyEdit(step.edit, forward);
+    drawing_.selectOnly(selection);
+    if (walk_) walked_ = drawing_.state();
+    drawing_.dropJournal();
+    selected_.swap(selected);
+}
+
+namespace {
+
+std::vector<std::int32_t> selectedIn(const DrawingState& state) {
+    std::vector<std::int32_t> ids;
+    for (const LineRecord& line : state.lines) {
+        if (line.selected) ids.push_back(line.serialId);
+    }
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+// Lines and constraints, the selection aside.
+bool sameDrawn(DrawingState a, DrawingState b) {
+    for (DrawingState* state : {&a, &b}) {
+        for (LineRecord& line : state->lines) line.selected = false;
+    }
+    return a.lines == b.lines && a.constraints == b.constraints;
+}
+
+}  // namespace
+
+void UndoHistory::checkWalk(const std::vector<const DrawingChange*>& made) {
+    DrawingState after = drawing_.state();
+    if (made.size() == 1 && made.front()->empty()) {
+        // No step: nothing but the selection may have changed.
+        walkAgreed_ =
+            walkAgreed_ && drawing_.journalStartState() == walked_ && sameDrawn(after, walked_);
+        walked_ = std::move(after);
+        return;
+    }
+    bool agreed = drawing_.journalStartState() == walked_;
+    agreed = agreed && made.front()->selectedBefore == selectedIn(walked_) &&
+             made.back()->selectedAfter == selectedIn(after);
+    bool asides = false;
+    for (const DrawingChange* step : made) asides = asides || !step->edit.asides.empty();
+    if (!asides) {
+        // What was set aside lives in the drawing itself; the rest is taken
+        // through the steps on a copy.
+        Drawing copy;
+        copy.restore(after);
+        for (auto it = made.rbegin(); it != made.rend(); ++it) {
+            copy.applyEdit(const_cast<DrawingEdit&>((*it)->edit), false);
         }
-    };
-    applyChange(drawing_, step, forward, seen_.selectedIds(), swapContents);
-    seen_.catchUp();
+        agreed = agreed && sameDrawn(copy.state(), walked_);
+        for (const DrawingChange* step : made) {
+            copy.applyEdit(const_cast<DrawingEdit&>(step->edit), true);
+        }
+        agreed = agreed && sameDrawn(copy.state(), after);
+    }
+    // Every object a step lists changed.
+    for (const DrawingChange* step : made) {
+        for (const ObjectImages& part : step->edit.parts) {
+            for (const auto& [was, now] : part.rewritten) {
+                agreed = agreed && !sameButSelection(was, now);
+            }
+        }
+    }
+    walkAgreed_ = walkAgreed_ && agreed;
+    walked_ = std::move(after);
 }
 
 void UndoHistory::settle(std::size_t added) {

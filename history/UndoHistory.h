@@ -1,12 +1,12 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <vector>
 
 #include "geometry/Drawing.h"
 #include "history/DrawingChange.h"
-#include "history/SeenDrawing.h"
 
 namespace orlek {
 
@@ -14,13 +14,14 @@ namespace orlek {
 // gesture or command made to the drawing. A drag records once, at its end,
 // so its many moves make one step.
 //
-// Finding what a step changed follows the drawing's log of the objects whose
-// records changed, against the history's own record of the drawing as last
-// seen: a step holds only the records of what it touched. Undo and redo put
-// those records back in place, ids and all, at a cost in proportion to the
-// step; ids handed out since stay spent. Clear screen sets the drawing's
-// contents aside whole, with the history's records of them, and its undo
-// puts them back: O(1) whatever the drawing held.
+// The drawing's journal writes down the record of each object a step touches
+// just before the step first changes it (Drawing::keepJournal); recording a
+// step reads the same objects as they are now: a step holds only the records
+// of what it touched, and the history keeps no copy of the drawing. Undo and
+// redo put those records back in place, ids and all, at a cost in proportion
+// to the step; ids handed out since stay spent. Clear screen sets the
+// drawing's contents aside whole, and its undo puts them back: O(1) whatever
+// the drawing held.
 //
 // Bounded: the oldest steps go when there are more than `maxSteps` or they
 // hold more than `maxBytes` together (the newest step is always kept).
@@ -34,7 +35,9 @@ class UndoHistory {
     };
 
     explicit UndoHistory(Drawing& drawing) : UndoHistory(drawing, Limits{}) {}
+    // Keeps the drawing's journal from now on.
     UndoHistory(Drawing& drawing, Limits limits);
+    ~UndoHistory();
     UndoHistory(const UndoHistory&) = delete;
     UndoHistory& operator=(const UndoHistory&) = delete;
 
@@ -47,12 +50,15 @@ class UndoHistory {
     // The same for a finished stroke, given its lines as the segmenter cut
     // them: the ink and its beautification become two steps, so that the
     // first undo leaves the lines as they were cut.
-    bool recordStroke(const std::vector<LineRecord>& cut);
+    bool recordStroke(const std::vector<ObjectRecord>& cut);
 
-    // The drawing as last recorded (or undone, or redone): what a gesture
-    // that could not be finished goes back to. Out of memory, record() and
-    // recordStroke() throw with the drawing still unrecorded and the
-    // history as it was.
+    // Out of memory, record(), recordStroke(), undo() and redo() throw with
+    // the drawing still unrecorded and the history as it was; rollBack() then
+    // puts the drawing back as last recorded (or undone, or redone),
+    // selection and serial counter included: what a gesture that could not
+    // be finished goes back to.
+    void rollBack();
+    // The drawing as last recorded (it reads the whole drawing: for checks).
     DrawingState recordedState() const;
 
     bool canUndo() const { return done_ > 0; }
@@ -89,31 +95,40 @@ class UndoHistory {
     // Bytes the steps hold (not counting the record of the drawing).
     std::size_t memoryBytes() const { return bytes_; }
 
-    // The history's record of the drawing is the drawing as it is (for
-    // checks: it walks the whole drawing).
-    bool seesTheDrawing() const { return seen_.state() == drawing_.state(); }
-    // Finds every step by comparing the whole drawing with its record, never
-    // from the drawing's log of changes: the reference for tests.
-    void setWalkEveryTime(bool walk) { seen_.setWalkEveryTime(walk); }
+    // Nothing changed since the history last recorded, undid or redid a
+    // step (selection included).
+    bool seesTheDrawing() const;
+    // A check for tests: the history keeps a whole copy of the drawing as
+    // last recorded besides, and holds every step it makes against it: the
+    // step's before-images give that copy, and taking the copy of the
+    // drawing after through the step and back gives each side.
+    void setWalkEveryTime(bool walk);
+    // False once a step disagreed with the copy.
+    bool agreesWithTheWalk() const { return walkAgreed_; }
 
   private:
     // Makes the last `added` steps, put at the end, the newest done ones:
     // drops those that could have been redone and the oldest beyond the
     // bounds. Allocates nothing.
     void settle(std::size_t added);
-    // Takes the drawing through the step, forward or back, and sees it.
-    void apply(const DrawingChange& step, bool forward);
+    // Takes the drawing through the step, forward or back.
+    void apply(DrawingChange& step, bool forward);
+    // Holds the new steps (one, or a stroke's two) against the copy.
+    void checkWalk(const std::vector<const DrawingChange*>& made);
 
     Drawing& drawing_;
     Limits limits_;
-    // The drawing as last recorded, undone or redone.
-    SeenDrawing seen_;
+    // The lines selected as last recorded, undone or redone, by id, sorted.
+    std::vector<std::int32_t> selected_;
     std::deque<DrawingChange> steps_;
     std::size_t done_ = 0;  // steps_[0, done_) can be undone, the rest redone
     std::size_t bytes_ = 0;
     std::size_t made_ = 0;
     // The number of the step the oldest kept one follows (made_ at a reset).
     std::size_t start_ = 0;
+    bool walk_ = false;
+    bool walkAgreed_ = true;
+    DrawingState walked_;
 };
 
 }  // namespace orlek

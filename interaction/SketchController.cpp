@@ -107,7 +107,7 @@ void SketchController::leftRelease(Point point) {
         drawStrokePiece();
         // The stroke's ink goes with the repaint after it.
         repainter_.inkToChanged();
-        std::vector<LineRecord> cut;
+        std::vector<ObjectRecord> cut;
         if (strokeTooLong_) {
             throw Refusal("Stroke not kept: it is longer than " +
                           std::to_string(limits_.maxPixels) + " pixels");
@@ -378,17 +378,12 @@ void SketchController::putBack(const char* message) noexcept {
         pen_.draggedEnd = 0;
         pen_.selectedConstraint = nullptr;
         repainter_.dropDrag();
-        // What the failed work made goes first, freeing its memory; then the
-        // drawing is made again from the history's record of it, serial
-        // counter and selection included. The history saw that drawing:
-        // nothing of the rebuilding is news to it.
-        scene_->clear();
-        drawing_.takeLog();
+        // The drawing goes back as the history last recorded it, from the
+        // before-images of what the work touched, serial counter and
+        // selection included (what the work made goes first, freeing its
+        // memory); then what the scene still holds of the work.
+        history_.rollBack();
         scene_->abandon();
-        const DrawingState before = history_.recordedState();
-        fillDrawing(before);
-        drawing_.setSerialCounter(before.serialCounter);
-        drawing_.takeLog();
         paintWhole();
     } catch (...) {
         // Out of memory again while putting the drawing back: whatever is

@@ -44,6 +44,13 @@ void Scene::abandon() {
     walkedConstraints_.clear();
     purgeCandidates_.clear();
     for (auto& list : byKind_) list.clear();
+    // The work may have left its marks anywhere in the drawing.
+    for (Constraint* constraint : drawing_.constraints()) constraint->visited = 0;
+    for (Line* line : drawing_.lines()) {
+        line->walkMark = 0;
+        line->groupMark = 0;
+        line->moved = 0;
+    }
 }
 
 void Scene::unregisterConstraint(Constraint* constraint) {

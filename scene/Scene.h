@@ -56,9 +56,10 @@ class Scene {
     // left to revise, and no line may be remembered.
     void clear();
     // Forgets a stroke or revision cut short by an exception: the stroke's
-    // lines not yet in the drawing go, the working lists are emptied. The
-    // drawing itself is the caller's to put back, before this is called
-    // (constraints of the drawing may still be listed with those lines).
+    // lines not yet in the drawing go, the working lists are emptied and the
+    // scratch marks of the drawing cleared. The drawing itself is the
+    // caller's to put back, before this is called (constraints of the
+    // drawing may still be listed with those lines).
     void abandon();
     // At most this many constraints may one stroke record; past it the
     // stroke's hand-over throws Refusal (support/Refusal.h), leaving the

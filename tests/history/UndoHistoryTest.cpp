@@ -120,14 +120,14 @@ TEST(UndoHistory, PlacesNameTheDrawingWhereTheHistoryStands) {
     EXPECT_NE(history.place(), start);
 }
 
-// Every way a record of the drawing changes reaches the history, which finds
-// it without reading the whole drawing: undo and redo give back each side.
-TEST(UndoHistory, FollowsEveryKindOfChange) {
-    struct Case {
-        const char* name;
-        void (*change)(Drawing&);
-    };
-    const Case cases[] = {
+struct ChangeCase {
+    const char* name;
+    void (*change)(Drawing&);
+};
+
+// Every way a change reaches the drawing's records.
+std::vector<ChangeCase> changeCases() {
+    return {
         {"move",
          [](Drawing& d) {
              lineAt(d, 1)->translate({4, -2});
@@ -185,21 +185,46 @@ TEST(UndoHistory, FollowsEveryKindOfChange) {
              d.clear();
              fill(d, 1);
          }},
+        {"selected, moved, renumbered and removed",
+         [](Drawing& d) {
+             lineAt(d, 0)->setSelected(true);
+             lineAt(d, 0)->translate({1, 1});
+             d.renumber(*lineAt(d, 0));
+             d.removeLine(lineAt(d, 1));
+             d.removeLine(lineAt(d, 0));
+         }},
     };
-    for (const Case& c : cases) {
+}
+
+// Four lines, a joint between the first and third, the fourth selected.
+void fillForCases(Drawing& drawing) {
+    fill(drawing, 4);
+    Line* first = lineAt(drawing, 0);
+    Line* third = lineAt(drawing, 2);
+    drawing.addConstraint(makeConstraint(ConstraintKind::connection, first, third, 1));
+    lineAt(drawing, 3)->setSelected(true);
+}
+
+std::size_t imagesIn(const DrawingChange& step) {
+    std::size_t count = 0;
+    for (const ObjectImages& part : step.edit.parts) count += part.count();
+    return count;
+}
+
+// Every way a record of the drawing changes reaches the history, which finds
+// it without reading the whole drawing: undo and redo give back each side.
+TEST(UndoHistory, FollowsEveryKindOfChange) {
+    for (const ChangeCase& c : changeCases()) {
         SCOPED_TRACE(c.name);
         Drawing drawing;
-        fill(drawing, 4);
-        Line* first = lineAt(drawing, 0);
-        Line* third = lineAt(drawing, 2);
-        drawing.addConstraint(makeConstraint(ConstraintKind::connection, first, third, 1));
-        lineAt(drawing, 3)->setSelected(true);
+        fillForCases(drawing);
         UndoHistory history(drawing);
         const DrawingState before = drawing.state();
         c.change(drawing);
         const DrawingState after = drawing.state();
         ASSERT_TRUE(history.record());
-        EXPECT_FALSE(history.stepAt(0).whole);
+        // Only the objects touched, never the whole drawing (9 objects).
+        EXPECT_LE(imagesIn(history.stepAt(0)), 5u);
         ASSERT_TRUE(history.undo());
         EXPECT_EQ(drawing.state().lines, before.lines);
         EXPECT_EQ(drawing.state().constraints, before.constraints);
@@ -215,6 +240,36 @@ TEST(UndoHistory, FollowsEveryKindOfChange) {
                 key = constraint->orderKey();
             }
         }
+    }
+}
+
+// A change that is not recorded is rolled back from its before-images: the
+// drawing as recorded, selection and serial counter included, and the
+// history as it was; the history also tells that drawing without changing it.
+TEST(UndoHistory, RollBackPutsBackTheDrawingAsRecorded) {
+    for (const ChangeCase& c : changeCases()) {
+        SCOPED_TRACE(c.name);
+        Drawing drawing;
+        fillForCases(drawing);
+        UndoHistory history(drawing);
+        lineAt(drawing, 2)->translate({0, 3});
+        ASSERT_TRUE(history.record());
+        const DrawingState recorded = drawing.state();
+        c.change(drawing);
+        EXPECT_FALSE(history.seesTheDrawing());
+        EXPECT_EQ(history.recordedState(), recorded);
+        const DrawingState changed = drawing.state();
+        EXPECT_EQ(history.recordedState(), recorded);
+        EXPECT_EQ(drawing.state(), changed);
+        history.rollBack();
+        EXPECT_EQ(drawing.state(), recorded);
+        EXPECT_TRUE(history.seesTheDrawing());
+        EXPECT_EQ(history.undoCount(), 1u);
+        EXPECT_FALSE(history.record());
+        ASSERT_TRUE(history.undo());
+        EXPECT_NE(drawing.state().lines, recorded.lines);
+        ASSERT_TRUE(history.redo());
+        EXPECT_EQ(drawing.state().lines, recorded.lines);
     }
 }
 
@@ -293,10 +348,10 @@ TEST(UndoHistory, ClearScreenStepsComeAndGo) {
     EXPECT_TRUE(drawing.lines().empty());
     EXPECT_TRUE(history.seesTheDrawing());
 
-    // Cleared while nobody reads the log: what was set aside goes with it.
+    // Cleared while nobody reads the journal: what was set aside goes with it.
     Drawing unread;
     fill(unread, 3);
-    unread.keepLog(true);
+    unread.keepJournal(true);
     unread.clear();
     fill(unread, 2);
     unread.clear();

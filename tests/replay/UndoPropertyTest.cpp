@@ -149,64 +149,13 @@ TEST(UndoProperty, UndoAllGivesTheEmptyDrawingAndRedoAllTheSameDocument) {
     }
 }
 
-template <class Record>
-bool samePlaced(const std::vector<DrawingChange::Placed<Record>>& a,
-                const std::vector<DrawingChange::Placed<Record>>& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
-        return x.record == y.record && x.nextId == y.nextId;
-    });
-}
-
-template <class Record>
-bool sameRewritten(const std::vector<DrawingChange::Rewritten<Record>>& a,
-                   const std::vector<DrawingChange::Rewritten<Record>>& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
-        return x.before == y.before && x.after == y.after;
-    });
-}
-
-// A step found from the log sets Clear screen's contents aside whole, where
-// the walk lists every object removed: compared as the records set aside
-// while the step holds them, by their number while it is undone.
-bool sameStep(const DrawingChange& logged, const DrawingChange& b) {
-    DrawingChange a = logged;
-    if (a.aside) {
-        std::vector<DrawingChange::Placed<LineRecord>> lines;
-        std::vector<DrawingChange::Placed<ConstraintRecord>> constraints;
-        if (listAside(a, lines, constraints)) {
-            EXPECT_EQ(lines.size(), a.asideLines);
-            EXPECT_EQ(constraints.size(), a.asideConstraints);
-        } else {
-            lines.resize(a.asideLines);
-            constraints.resize(a.asideConstraints);
-            for (std::size_t i = 0; i < lines.size() && i < b.linesRemoved.size(); ++i) {
-                lines[i] = b.linesRemoved[i];
-            }
-            for (std::size_t i = 0; i < constraints.size() && i < b.constraintsRemoved.size();
-                 ++i) {
-                constraints[i] = b.constraintsRemoved[i];
-            }
-        }
-        a.linesRemoved.insert(a.linesRemoved.begin(), lines.begin(), lines.end());
-        a.constraintsRemoved.insert(a.constraintsRemoved.begin(), constraints.begin(),
-                                    constraints.end());
-    }
-    return samePlaced(a.linesRemoved, b.linesRemoved) && samePlaced(a.linesAdded, b.linesAdded) &&
-           sameRewritten(a.linesRewritten, b.linesRewritten) &&
-           samePlaced(a.constraintsRemoved, b.constraintsRemoved) &&
-           samePlaced(a.constraintsAdded, b.constraintsAdded) &&
-           sameRewritten(a.constraintsRewritten, b.constraintsRewritten) &&
-           a.selectedBefore == b.selectedBefore && a.selectedAfter == b.selectedAfter &&
-           a.whole == b.whole && a.wholeBefore == b.wholeBefore && a.wholeAfter == b.wholeAfter &&
-           a.penColorBefore == b.penColorBefore && a.penColorAfter == b.penColorAfter &&
-           a.penWidthBefore == b.penWidthBefore && a.penWidthAfter == b.penWidthAfter;
-}
-
-// The history finds a step from the drawing's list of changed constraints
-// rather than by comparing every one: the same session played beside one
-// that walks the whole drawing at every step makes the same steps, and the
-// history's record of the drawing stays the drawing.
-TEST(UndoProperty, StepsFromTheListOfChangesAreTheStepsOfTheWholeWalk) {
+// The history finds each step from the before-images the drawing wrote down
+// where it changed, never by comparing the whole drawing: played beside a
+// history that also keeps a whole copy and holds every step against it (the
+// before-images give the copy; the copy of the drawing after, taken through
+// the step and back, gives each side), the steps agree at every gesture, the
+// history sees the drawing, and the check changes nothing of the session.
+TEST(UndoProperty, StepsFromTheBeforeImagesAreTheStepsOfTheWholeWalk) {
     TraceSilencer quiet;
     int steps = 0;
     for (int seed = 1; seed <= 60; ++seed) {
@@ -215,7 +164,7 @@ TEST(UndoProperty, StepsFromTheListOfChangesAreTheStepsOfTheWholeWalk) {
         ReplaySession session(800, 600);
         ReplaySession reference(800, 600);
         reference.controller().history().setWalkEveryTime(true);
-        UndoHistory& history = session.controller().history();
+        const UndoHistory& history = session.controller().history();
         const UndoHistory& walked = reference.controller().history();
         std::string played;
         for (int g = 0; g < gesturesPerSession; ++g) {
@@ -225,16 +174,16 @@ TEST(UndoProperty, StepsFromTheListOfChangesAreTheStepsOfTheWholeWalk) {
             for (const ControllerEvent& event : parsed.script.events) {
                 session.play(event);
                 reference.play(event);
+                ASSERT_TRUE(walked.agreesWithTheWalk()) << played << gesture;
             }
             played += gesture;
             ASSERT_TRUE(history.seesTheDrawing()) << played;
+            ASSERT_TRUE(walked.seesTheDrawing()) << played;
             ASSERT_EQ(history.stepsMade(), walked.stepsMade()) << played;
             ASSERT_EQ(history.undoCount(), walked.undoCount()) << played;
             ASSERT_EQ(history.redoCount(), walked.redoCount()) << played;
-            for (std::size_t i = 0; i < history.undoCount() + history.redoCount(); ++i) {
-                ASSERT_TRUE(sameStep(history.stepAt(i), walked.stepAt(i)))
-                    << played << "step " << i;
-            }
+            ASSERT_EQ(history.memoryBytes(), walked.memoryBytes()) << played;
+            ASSERT_EQ(session.json(), reference.json()) << played;
         }
         steps += static_cast<int>(history.stepsMade());
     }
