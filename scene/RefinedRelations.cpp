@@ -5,44 +5,21 @@
 #include <algorithm>
 #include <cmath>
 
+#include "geometry/Vector2.h"
 #include "scene/Relations.h"
 
 namespace orlek {
 
 namespace {
 
-struct Vec {
-    double x = 0.0;
-    double y = 0.0;
-};
+using Vec = Vector2;
 
-Vec operator-(Vec a, Vec b) {
-    return {a.x - b.x, a.y - b.y};
-}
-Vec operator+(Vec a, Vec b) {
-    return {a.x + b.x, a.y + b.y};
-}
-Vec operator*(Vec a, double k) {
-    return {a.x * k, a.y * k};
-}
-double dot(Vec a, Vec b) {
-    return a.x * b.x + a.y * b.y;
-}
-double cross(Vec a, Vec b) {
-    return a.x * b.y - a.y * b.x;
-}
-double norm(Vec a) {
-    return std::hypot(a.x, a.y);
-}
-Vec toVec(Point p) {
-    return {static_cast<double>(p.x), static_cast<double>(p.y)};
-}
 Point toPoint(Vec v) {
     return Point{roundHalfUp(v.x), roundHalfUp(v.y)};
 }
 
 Vec endOf(const Line& line, int which) {
-    return toVec(which == 1 ? line.p1() : line.p2());
+    return toVector(which == 1 ? line.p1() : line.p2());
 }
 
 // The sine of the angle between the lines' directions, 0 when parallel.

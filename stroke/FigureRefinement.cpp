@@ -11,38 +11,15 @@
 #include <limits>
 #include <numeric>
 
+#include "geometry/Vector2.h"
+
 namespace orlek {
 
 namespace {
 
 using Limits = FigureRefinementLimits;
 
-struct Vec {
-    double x = 0.0;
-    double y = 0.0;
-};
-
-Vec operator-(Vec a, Vec b) {
-    return {a.x - b.x, a.y - b.y};
-}
-Vec operator+(Vec a, Vec b) {
-    return {a.x + b.x, a.y + b.y};
-}
-Vec operator*(Vec a, double k) {
-    return {a.x * k, a.y * k};
-}
-double dot(Vec a, Vec b) {
-    return a.x * b.x + a.y * b.y;
-}
-double cross(Vec a, Vec b) {
-    return a.x * b.y - a.y * b.x;
-}
-double norm(Vec a) {
-    return std::hypot(a.x, a.y);
-}
-Vec toVec(Point p) {
-    return {static_cast<double>(p.x), static_cast<double>(p.y)};
-}
+using Vec = Vector2;
 
 double distanceToSegment(Vec p, Vec a, Vec b) {
     const Vec ab = b - a;
@@ -111,7 +88,7 @@ FittedLine fitSide(const std::vector<Point>& points, const Piece& piece) {
     Vec sum;
     for (const Range& range : piece.ranges) {
         for (std::size_t i = range.from; i <= range.to; ++i) {
-            const Vec p = toVec(points[i]);
+            const Vec p = toVector(points[i]);
             const double along = dot(p - piece.a, chord.direction);
             if (along < low || along > high) continue;
             sum = sum + p;
@@ -125,7 +102,7 @@ FittedLine fitSide(const std::vector<Point>& points, const Piece& piece) {
     double syy = 0.0;
     for (const Range& range : piece.ranges) {
         for (std::size_t i = range.from; i <= range.to; ++i) {
-            const Vec p = toVec(points[i]);
+            const Vec p = toVector(points[i]);
             const double along = dot(p - piece.a, chord.direction);
             if (along < low || along > high) continue;
             const Vec d = p - centre;
@@ -182,7 +159,7 @@ double figureSize(const std::vector<Point>& points, const std::vector<Piece>& pi
     double maxY = maxX;
     for (std::size_t i = pieces.front().ranges.front().from; i <= pieces.back().ranges.back().to;
          ++i) {
-        const Vec p = toVec(points[i]);
+        const Vec p = toVector(points[i]);
         minX = std::min(minX, p.x);
         maxX = std::max(maxX, p.x);
         minY = std::min(minY, p.y);
@@ -459,8 +436,8 @@ std::optional<ClosedFigure> refineClosedFigure(const std::vector<Point>& points,
 
     std::vector<Piece> pieces;
     for (std::size_t k = 0; k + 1 < polyline.size(); ++k) {
-        pieces.push_back(
-            Piece{{{positions[k], positions[k + 1]}}, toVec(polyline[k]), toVec(polyline[k + 1])});
+        pieces.push_back(Piece{
+            {{positions[k], positions[k + 1]}}, toVector(polyline[k]), toVector(polyline[k + 1])});
     }
     dropHooks(pieces);
     if (pieces.size() < 3) return std::nullopt;
