@@ -9,6 +9,7 @@
 #include "app/OrlekWindow.h"
 #include "document/Document.h"
 #include "support/Trace.h"
+#include "tests/harness/FoxWidgets.h"
 
 // The main window's buttons show the state they stand for after every
 // refresh of the toolkit, whichever way the state changed: through the
@@ -53,12 +54,7 @@ class WindowStateTest : public testing::TestWithParam<StateCase> {
     // Widgets of one kind below `root`, in creation order.
     template <class Widget>
     static std::vector<Widget*> find(FX::FXWindow* root) {
-        std::vector<Widget*> found;
-        for (FX::FXWindow* child = root->getFirst(); child; child = child->getNext()) {
-            if (auto* widget = dynamic_cast<Widget*>(child)) found.push_back(widget);
-            for (auto* deeper : find<Widget>(child)) found.push_back(deeper);
-        }
-        return found;
+        return orlek::test::findWidgets<Widget>(root);
     }
 
     // The buttons whose tip or help says `text`, in creation order.

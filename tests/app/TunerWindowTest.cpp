@@ -9,6 +9,7 @@
 #include "stroke/RecognitionSwitches.h"
 #include "stroke/RecognizerParameters.h"
 #include "stroke/StrokeSegmenter.h"
+#include "tests/harness/FoxWidgets.h"
 
 // The dialog's widget tree and its sliders' data targets, built without a
 // display: FOX makes no X resources before create().
@@ -21,12 +22,7 @@ class TunerWindowTest : public testing::Test {
     // Widgets of one kind below `root`, in creation order.
     template <class Widget>
     static std::vector<Widget*> find(FX::FXWindow* root) {
-        std::vector<Widget*> found;
-        for (FX::FXWindow* child = root->getFirst(); child; child = child->getNext()) {
-            if (auto* widget = dynamic_cast<Widget*>(child)) found.push_back(widget);
-            for (auto* deeper : find<Widget>(child)) found.push_back(deeper);
-        }
-        return found;
+        return orlek::test::findWidgets<Widget>(root);
     }
 
     FX::FXApp app{"OrlekTest", ""};
