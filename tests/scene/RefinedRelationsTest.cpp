@@ -93,6 +93,18 @@ TEST_F(RefinedRelationsTest, ALineEndingNearAnothersMiddleEndsOnIt) {
     expectAtRest();
 }
 
+// An L drawn in one go at 84 degrees gets its right angle, as two strokes
+// would; it keeps its two lines.
+TEST_F(RefinedRelationsTest, AnLDrawnInOneStrokeGetsItsRightAngle) {
+    const std::vector<Line*> made = stroke({{{100, 100}, {110, 300}}, {{110, 300}, {320, 278}}});
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_TRUE(hasKind(made[1], ConstraintKind::perpendicular));
+    EXPECT_EQ(made[1]->p1(), made[0]->p2());
+    EXPECT_LT(std::fabs(cosineBetween(*made[0], *made[1])),
+              std::sin(0.5 * 3.14159265358979 / 180.0));
+    expectAtRest();
+}
+
 struct SwitchCase {
     std::string name;
     bool RecognitionSwitches::*field;
