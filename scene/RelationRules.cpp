@@ -30,9 +30,10 @@ std::unique_ptr<Constraint> findParallel(Line& older, Line& fresh, const PairSee
                                          Drawing& drawing) {
     // The test comes first: it uses up serial ids even for a vertical line.
     if (!looksParallel(older, fresh, parallelTolerance, drawing)) return nullptr;
-    if (seen.withinStroke) return std::make_unique<ParallelConstraint>(&older, &fresh);
-    if (seen.freshVertical) return nullptr;
-    trace() << traceText::parallel;
+    if (!seen.withinStroke) {
+        if (seen.freshVertical) return nullptr;
+        trace() << traceText::parallel;
+    }
     return std::make_unique<ParallelConstraint>(&older, &fresh);
 }
 

@@ -204,7 +204,6 @@ namespace {
 
 // A joint, or a relation that holds its lines together as one.
 bool carriesAlong(const Constraint& constraint) {
-    if (constraint.kind() == ConstraintKind::connection) return true;
     const ConstraintKindRow* row = constraintKindRow(constraint.kind());
     return row != nullptr && row->carriesAlong;
 }

@@ -287,6 +287,29 @@ double offFrame(Vec direction, double frame) {
     return off;
 }
 
+// Directions folded four times over and summed with weights, so that those
+// a right angle apart add up: their mean is the frame they agree on.
+struct FoldedDirections {
+    double sumX = 0.0;
+    double sumY = 0.0;
+    double total = 0.0;
+
+    void add(Vec direction, double weight) {
+        const double angle = 4.0 * std::atan2(direction.y, direction.x);
+        sumX += weight * std::cos(angle);
+        sumY += weight * std::sin(angle);
+        total += weight;
+    }
+    // The mean keeps more than this share of the weight (above 0: they
+    // do not cancel out altogether).
+    bool agreeOn(double share) const {
+        const double kept = std::hypot(sumX, sumY);
+        return total > 0.0 && kept > 0.0 && kept >= share * total;
+    }
+    // Radians, in (-45, 45] degrees.
+    double frame() const { return std::atan2(sumY, sumX) / 4.0; }
+};
+
 // A figure drawn round right angles: each side is turned onto the nearest
 // direction of one frame of right angles, about its middle, the frame the
 // sides' own directions give (as a whole, by length), and the axes when the
@@ -297,19 +320,11 @@ double offFrame(Vec direction, double frame) {
 void squareUp(std::vector<FittedLine>& sides, const std::vector<Piece>& pieces) {
     const std::size_t n = sides.size();
     if (n < 4 || n % 2 != 0) return;
-    // Directions folded four times over: those a right angle apart agree.
-    double sumX = 0.0;
-    double sumY = 0.0;
-    double total = 0.0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const double weight = pieces[i].length();
-        const double angle = 4.0 * std::atan2(sides[i].direction.y, sides[i].direction.x);
-        sumX += weight * std::cos(angle);
-        sumY += weight * std::sin(angle);
-        total += weight;
-    }
-    if (total <= 0.0 || (sumX == 0.0 && sumY == 0.0)) return;
-    double frame = std::atan2(sumY, sumX) / 4.0;
+    FoldedDirections folded;
+    for (std::size_t i = 0; i < n; ++i) folded.add(sides[i].direction, pieces[i].length());
+    if (!folded.agreeOn(0.0)) return;
+    const double total = folded.total;
+    double frame = folded.frame();
     double mean = 0.0;
     for (std::size_t i = 0; i < n; ++i) {
         const double off = std::fabs(offFrame(sides[i].direction, frame));
@@ -341,20 +356,14 @@ int frameWay(const Piece& piece, double frame) {
 // directions folded four times over, weighted by length. False when they
 // agree on none.
 bool frameOf(const std::vector<Piece>& pieces, double& frame) {
-    double sumX = 0.0;
-    double sumY = 0.0;
-    double total = 0.0;
+    FoldedDirections folded;
     for (const Piece& piece : pieces) {
         const Vec d = piece.b - piece.a;
-        const double angle = 4.0 * std::atan2(d.y, d.x);
         // By squared length: the sides speak louder than their corners.
-        const double weight = dot(d, d);
-        sumX += weight * std::cos(angle);
-        sumY += weight * std::sin(angle);
-        total += weight;
+        folded.add(d, dot(d, d));
     }
-    if (total <= 0.0 || std::hypot(sumX, sumY) < Limits::frameAgreement * total) return false;
-    frame = std::atan2(sumY, sumX) / 4.0;
+    if (!folded.agreeOn(Limits::frameAgreement)) return false;
+    frame = folded.frame();
     return true;
 }
 
